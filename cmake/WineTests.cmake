@@ -1,0 +1,24 @@
+# Windows tests run under Wine in a throwaway 64-bit prefix made by the test setup.
+set(ZENTU_WINE_PRISTINE ${CMAKE_BINARY_DIR}/wine/pristine)
+set(ZENTU_WINE_ENV
+  WINEARCH=win64
+  WINEDEBUG=-all
+  WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=d;mshtml=d)
+
+add_test(NAME wine_prefix_setup
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/make-prefix.sh ${ZENTU_WINE_PRISTINE})
+set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300
+                     ENVIRONMENT "${ZENTU_WINE_ENV}")
+
+# zentu_add_wine_test(NAME name COMMAND exe args...): runs in a fresh copy of the pristine prefix.
+function(zentu_add_wine_test)
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "COMMAND" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  set(prefix ${CMAKE_BINARY_DIR}/wine/${ARG_NAME})
+  add_test(NAME ${ARG_NAME}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/run-in-prefix.sh ${ZENTU_WINE_PRISTINE} ${prefix} ${ARG_COMMAND})
+  set_tests_properties(${ARG_NAME} PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT ${ARG_TIMEOUT}
+                       ENVIRONMENT "${ZENTU_WINE_ENV};WINEPREFIX=${prefix}")
+endfunction()

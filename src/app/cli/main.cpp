@@ -1,0 +1,15 @@
+// zentu-cli.exe: the console front end over the same core the GUI uses.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_app.h"
+#include "platform/win32/win32_platform.h"
+
+int wmain(int argc, wchar_t** argv) {
+    zentu::Win32Platform win32;
+    std::vector<std::wstring> args(argv, argv + argc);
+    zentu::ConsoleStreams console = zentu::Win32ConsoleStreams();
+    return zentu::RunCli(win32.platform(), args, console);
+}

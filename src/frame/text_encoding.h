@@ -1,0 +1,18 @@
+// UTF-8 and UTF-16 at the program's file, hash and network boundaries.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zentu {
+
+// Invalid sequences become U+FFFD; never throws.
+std::string Utf8FromWide(std::wstring_view text);
+std::wstring WideFromUtf8(std::string_view text);
+
+// Upper and lower case for comparisons that ignore case (Latin and Latin-1; other letters unchanged).
+std::wstring UpperCase(std::wstring_view text);
+std::wstring LowerCase(std::wstring_view text);
+bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b);
+
+}  // namespace zentu

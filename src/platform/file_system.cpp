@@ -1,0 +1,20 @@
+#include "platform/file_system.h"
+
+namespace zentu {
+
+bool FileSystem::FileExists(const std::wstring& path) const {
+    uint32_t attributes = 0;
+    return !path.empty() && GetAttributes(path, attributes).ok() && (attributes & attr::kDirectory) == 0;
+}
+
+bool FileSystem::FolderExists(const std::wstring& path) const {
+    uint32_t attributes = 0;
+    return !path.empty() && GetAttributes(path, attributes).ok() && (attributes & attr::kDirectory) != 0;
+}
+
+bool FileSystem::Exists(const std::wstring& path) const {
+    uint32_t attributes = 0;
+    return !path.empty() && GetAttributes(path, attributes).ok();
+}
+
+}  // namespace zentu

@@ -1,0 +1,70 @@
+// File-system service: attributes, times, listings, folder creation and the deletions an uninstaller needs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/status.h"
+
+namespace zentu {
+
+// File attribute bits, numbered as Windows numbers them.
+namespace attr {
+inline constexpr uint32_t kReadOnly = 0x1;
+inline constexpr uint32_t kHidden = 0x2;
+inline constexpr uint32_t kSystem = 0x4;
+inline constexpr uint32_t kDirectory = 0x10;
+inline constexpr uint32_t kArchive = 0x20;
+inline constexpr uint32_t kNormal = 0x80;
+inline constexpr uint32_t kReparsePoint = 0x400;
+}  // namespace attr
+
+// A FILETIME as one number: 100-ns intervals since 1601-01-01 (UTC unless stated otherwise).
+using FileTime = uint64_t;
+
+struct FileEntry {
+    std::wstring name;  // name only, no folder (for GetFileInfo: the name of the path)
+    uint32_t attributes = 0;
+    uint64_t size = 0;
+    FileTime creationTime = 0;
+    FileTime lastAccessTime = 0;
+    FileTime lastWriteTime = 0;
+
+    bool IsFolder() const { return (attributes & attr::kDirectory) != 0; }
+    bool IsReparsePoint() const { return (attributes & attr::kReparsePoint) != 0; }
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    FileSystem(const FileSystem&) = delete;
+    FileSystem& operator=(const FileSystem&) = delete;
+
+    virtual Status GetAttributes(const std::wstring& path, uint32_t& attributes) const = 0;
+    virtual Status SetAttributes(const std::wstring& path, uint32_t attributes) = 0;
+    // Attributes, size and the three times of one file or folder.
+    virtual Status GetFileInfo(const std::wstring& path, FileEntry& info) const = 0;
+    // The entries of a folder in listing order, without "." and "..", hidden and system ones included.
+    virtual Status ListFolder(const std::wstring& folder, std::vector<FileEntry>& entries) const = 0;
+    // Creates the folder and every missing parent; ok() when it exists already.
+    virtual Status CreateFolders(const std::wstring& path) = 0;
+    virtual Status DeleteFile(const std::wstring& path) = 0;
+    // Removes a folder only when it is empty (kDirNotEmpty otherwise).
+    virtual Status RemoveEmptyFolder(const std::wstring& path) = 0;
+    // Deletes a folder with everything below it; reparse points are removed, never followed.
+    virtual Status DeleteTree(const std::wstring& path) = 0;
+    // Records the deletion (newPath empty) or the move of path for the next restart.
+    virtual Status DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) = 0;
+    virtual Status ReadWholeFile(const std::wstring& path, std::string& bytes) const = 0;
+    virtual Status WriteWholeFile(const std::wstring& path, const std::string& bytes) = 0;
+
+    bool FileExists(const std::wstring& path) const;    // exists and is not a folder
+    bool FolderExists(const std::wstring& path) const;  // exists and is a folder
+    bool Exists(const std::wstring& path) const;
+
+protected:
+    FileSystem() = default;
+};
+
+}  // namespace zentu

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Makes the pristine 64-bit Wine prefix that every Windows test copies. Idempotent.
+set -euo pipefail
+prefix=$1
+if [ -f "$prefix/.zentu-ready" ]; then exit 0; fi
+rm -rf "$prefix"
+mkdir -p "$(dirname "$prefix")"
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+wineboot -i >/dev/null 2>&1 || true
+wineserver -w
+# Wine links the user's folders to the host's home; keep the tests inside the prefix.
+for dir in "$prefix"/drive_c/users/*/; do
+  for link in Desktop Documents Music Pictures Videos Downloads Templates; do
+    if [ -L "$dir$link" ]; then rm -f "$dir$link"; mkdir -p "$dir$link"; fi
+  done
+done
+[ -f "$prefix/system.reg" ] || { echo "wineboot made no prefix in $prefix" >&2; exit 1; }
+touch "$prefix/.zentu-ready"
