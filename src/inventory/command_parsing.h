@@ -1,0 +1,51 @@
+// Turns uninstall commands and icon references from registrations into files, folders and product codes.
+#pragma once
+
+#include <string>
+
+#include "frame/date_time.h"
+#include "platform/platform.h"
+
+namespace zentu {
+
+class TAppFrame;
+
+// The fields of a software record that the command routines read.
+struct CommandSource {
+    std::wstring uninstallString;
+    std::wstring readme;
+    bool isToolbar = false;
+    std::wstring toolbarFile;
+};
+
+// Creation time (local) of the file behind the uninstall command, or 0.
+TDateTime GetUninstallerFileDate(const Platform& platform, const CommandSource& record);
+
+// The folder (with trailing backslash) of the file behind the uninstall command, when it exists
+// and IsSafeFolder accepts it; else empty.
+std::wstring GetInstallFolderFromCommand(const Platform& platform, const CommandSource& record);
+
+// The cleaned text when it names an existing folder, else empty.
+std::wstring ExtractCommandFolder(const Platform& platform, const std::wstring& text);
+
+// The text through its first executable extension (".exe", ".dll", ...), or unchanged.
+std::wstring CutAtExecutableExtension(const std::wstring& text);
+
+// A file path from a command or an icon reference ("%SystemRoot%\x.dll,-3" gives "C:\WINDOWS\x.dll").
+std::wstring CommandToFilePath(const Platform& platform, const std::wstring& text);
+
+// The installer service's packed form of a braced 38-character GUID; empty for any other length.
+std::wstring MsiPackedGuid(const std::wstring& guid);
+
+// Where a launcher word ("RUNDLL32.EXE", ...) counts as a launcher and is removed while cleaning.
+enum class LauncherTest {
+    AtStartOrBlankAfterFirst,  // at the start, or after a blank at the second character or later
+    Anywhere,                  // any occurrence
+    AtStartOrBlankAnywhere,    // at the start, or after a blank anywhere
+};
+
+// The cleaning shared by the first three routines: quotes, "\??\", doubled backslashes, one path
+// macro, launcher words, the Visual Basic and driver-installer wrappers, outer blanks.
+std::wstring CleanCommand(const TAppFrame& frame, std::wstring text, LauncherTest test);
+
+}  // namespace zentu
