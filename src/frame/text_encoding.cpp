@@ -1,6 +1,7 @@
 #include "frame/text_encoding.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace zentu {
 
@@ -132,6 +133,26 @@ bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (FoldUpper(a[i]) != FoldUpper(b[i])) return false;
     return true;
+}
+
+void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to) {
+    if (from.empty()) return;
+    std::wstring out;
+    size_t start = 0;
+    for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, start)) {
+        out.append(text, start, at - start);
+        out.append(to);
+        start = at + from.size();
+    }
+    if (start == 0) return;
+    out.append(text, start, std::wstring::npos);
+    text = std::move(out);
+}
+
+std::wstring WithTrailingBackslash(std::wstring_view path) {
+    std::wstring out(path);
+    if (out.empty() || out.back() != L'\\') out += L'\\';
+    return out;
 }
 
 }  // namespace zentu

@@ -15,4 +15,9 @@ std::wstring UpperCase(std::wstring_view text);
 std::wstring LowerCase(std::wstring_view text);
 bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b);
 
+// Replaces every occurrence of from (case-sensitively), left to right; an empty from changes nothing.
+void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to);
+// The path with one trailing backslash added when it has none ("" gives "\").
+std::wstring WithTrailingBackslash(std::wstring_view path);
+
 }  // namespace zentu
