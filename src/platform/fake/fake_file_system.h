@@ -1,0 +1,94 @@
+// In-memory drives with Windows semantics: case-insensitive names, attributes, junctions, delayed deletions.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace zentu {
+
+namespace fake {
+struct FsNode;
+}
+
+// Times of a new entry; 0 means "the fake's current time" (see SetNow).
+struct FakeFileTimes {
+    FileTime creation = 0;
+    FileTime lastAccess = 0;
+    FileTime lastWrite = 0;
+};
+
+// One DelayUntilRestart request; newPath is empty for a deletion.
+struct RestartOperation {
+    std::wstring path;
+    std::wstring newPath;
+};
+
+// Paths are absolute with a drive letter ("C:\a\b", "c:/a/b\" and "\\?\C:\a" name the same entry).
+// Missing entry: kFileNotFound when its folder exists, kPathNotFound when the folder does not.
+// Listing order is insertion order. A path through a junction resolves to the junction's target.
+class FakeFileSystem final : public FileSystem {
+public:
+    FakeFileSystem();  // one empty drive C:
+    ~FakeFileSystem() override;
+
+    Status GetAttributes(const std::wstring& path, uint32_t& attributes) const override;
+    Status SetAttributes(const std::wstring& path, uint32_t attributes) override;
+    Status GetFileInfo(const std::wstring& path, FileEntry& info) const override;
+    Status ListFolder(const std::wstring& folder, std::vector<FileEntry>& entries) const override;
+    Status CreateFolders(const std::wstring& path) override;
+    // Read-only file: kAccessDenied; a folder: kAccessDenied; locked: kSharingViolation.
+    Status DeleteFile(const std::wstring& path) override;
+    // A junction is removed itself whatever its target holds.
+    Status RemoveEmptyFolder(const std::wstring& path) override;
+    // Deletes what it can; a read-only or locked file (and the folders above it) stays and the
+    // first failure is returned. Junctions are removed without touching their targets.
+    Status DeleteTree(const std::wstring& path) override;
+    Status DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) override;
+    Status ReadWholeFile(const std::wstring& path, std::string& bytes) const override;
+    // Creates or replaces the file (its folder must exist); a read-only file gives kAccessDenied.
+    Status WriteWholeFile(const std::wstring& path, const std::string& bytes) override;
+
+    // Test set-up: these create missing parent folders and bypass simulated failures.
+    void AddDrive(wchar_t letter);
+    void AddFile(const std::wstring& path, const std::string& content = {}, uint32_t attributes = attr::kArchive,
+                 FakeFileTimes times = {});
+    void AddFolder(const std::wstring& path, uint32_t attributes = 0, FakeFileTimes times = {});
+    // A folder entry with kReparsePoint whose listing shows targetFolder's entries (a walker that
+    // follows it loops when the target is above it).
+    void AddJunction(const std::wstring& path, const std::wstring& targetFolder);
+    // ListFolder and ReadWholeFile (and DeleteTree, which must list) give kAccessDenied.
+    void SetUnreadable(const std::wstring& path, bool unreadable = true);
+    // Open by another process: DeleteFile, WriteWholeFile and RemoveEmptyFolder give kSharingViolation.
+    void SetLocked(const std::wstring& path, bool locked = true);
+    // DelayUntilRestart fails with code (e.g. kAccessDenied for a user without administrator rights).
+    void SetDelayUntilRestartFailure(uint32_t code) { delayFailure_ = code; }
+    void SetNow(FileTime now) { now_ = now; }
+    FileTime now() const { return now_; }
+
+    // Inspection.
+    const std::vector<RestartOperation>& RestartOperations() const { return restartOperations_; }
+    std::optional<std::string> FileContent(const std::wstring& path) const;
+    // Every path below folder (folders before their contents, listing order), junctions not followed.
+    std::vector<std::wstring> ListTree(const std::wstring& folder) const;
+
+private:
+    struct Lookup;
+    Lookup Find(const std::wstring& path, bool followFinalJunction) const;
+    fake::FsNode* EnsureFolders(const std::vector<std::wstring>& parts, size_t count, uint32_t attributes,
+                                FakeFileTimes times);
+    fake::FsNode* NodeFor(const std::wstring& path) const;
+    Status DeleteChildren(fake::FsNode& folder);
+    void CollectTree(const fake::FsNode& folder, const std::wstring& prefix, std::vector<std::wstring>& out) const;
+
+    std::vector<std::unique_ptr<fake::FsNode>> drives_;
+    std::vector<RestartOperation> restartOperations_;
+    uint32_t delayFailure_ = 0;
+    FileTime now_ = 133500000000000000ULL;  // 2024-01-21
+};
+
+}  // namespace zentu

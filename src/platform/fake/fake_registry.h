@@ -1,0 +1,91 @@
+// In-memory registry with the two views a 32-bit process sees on 64-bit Windows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+
+namespace zentu {
+
+namespace fake {
+struct RegNode;
+}
+
+// Names are case-insensitive and case-preserving; subkeys and values enumerate in insertion order.
+// Redirection for RegView::Native on a 64-bit system (as measured under Wine and documented for Windows):
+//   HKLM\SOFTWARE\X            -> HKLM\SOFTWARE\Wow6432Node\X, except
+//     SOFTWARE\Classes\...     -> shared, except CLSID, Interface, DirectShow, Media Type and
+//                                 MediaFoundation, which go to SOFTWARE\Classes\Wow6432Node\...
+//     SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths -> shared
+//     SOFTWARE\Wow6432Node\... -> itself
+//   HKCU\Software\Classes\{CLSID, Interface, ...} -> HKCU\Software\Classes\Wow6432Node\... ; rest of HKCU shared
+//   HKLM\SYSTEM and everything else -> shared
+// HKEY_CLASSES_ROOT is HKLM\SOFTWARE\Classes (redirected the same way); the per-user merge of
+// HKCU\Software\Classes is not modelled. HKEY_USERS and HKEY_CURRENT_CONFIG are trees of their own.
+class FakeRegistry final : public Registry {
+public:
+    FakeRegistry();
+    ~FakeRegistry() override;
+
+    std::unique_ptr<RegistryKey> OpenKey(RootKey root, const std::wstring& path, RegView view, RegAccess access,
+                                         Status* status = nullptr) override;
+    std::unique_ptr<RegistryKey> CreateKey(RootKey root, const std::wstring& path, RegView view,
+                                           Status* status = nullptr) override;
+    Status DeleteTree(RootKey root, const std::wstring& path, RegView view) override;
+
+    // On a 32-bit system both views are the same tree and nothing is redirected.
+    void SetIs64BitSystem(bool is64);
+    bool Is64BitSystem() const { return is64_; }
+
+    // Test set-up: these bypass every simulated failure.
+    void AddKey(RootKey root, const std::wstring& path, RegView view = RegView::Native);
+    void SetValue(RootKey root, const std::wstring& path, const RegValue& value, RegView view = RegView::Native);
+    bool KeyExists(RootKey root, const std::wstring& path, RegView view = RegView::Native) const;
+    bool ValueExists(RootKey root, const std::wstring& path, const std::wstring& name,
+                     RegView view = RegView::Native) const;
+    std::optional<RegValue> GetValue(RootKey root, const std::wstring& path, const std::wstring& name,
+                                     RegView view = RegView::Native) const;
+    // Where the key really lives, e.g. L"HKLM\\SOFTWARE\\Wow6432Node\\X"; empty for RootKey::Invalid.
+    std::wstring PhysicalPath(RootKey root, const std::wstring& path, RegView view) const;
+
+    // Simulated failures of one key (by its physical location, so both views agree):
+    // opening it in any access fails with code.
+    void SetKeyOpenFailure(RootKey root, const std::wstring& path, uint32_t code, RegView view = RegView::Native);
+    void SetKeyAccessDenied(RootKey root, const std::wstring& path, RegView view = RegView::Native);
+    // Opens for reading; opening for writing, CreateKey and DeleteTree of it (or of a parent) fail with kAccessDenied.
+    void SetKeyReadOnly(RootKey root, const std::wstring& path, RegView view = RegView::Native);
+    void ClearKeyFailures();
+    // The next EnumSubKeys of parentPath still lists childName, then the child key is deleted, so that
+    // opening it afterwards gives notFound() (a key removed by someone else between the two calls).
+    void VanishAfterEnumeration(RootKey root, const std::wstring& parentPath, const std::wstring& childName,
+                                RegView view = RegView::Native);
+
+    // How often keys were opened (OpenKey and CreateKey) for writing: read-only callers keep this at 0.
+    int writeOpenCount() const { return writeOpens_; }
+
+private:
+    struct Resolved;
+    struct Failure;
+    struct Vanish;
+    friend class FakeRegistryKey;
+
+    Resolved Resolve(RootKey root, const std::wstring& path, RegView view) const;
+    std::shared_ptr<fake::RegNode> Find(const Resolved& where) const;
+    std::shared_ptr<fake::RegNode> FindOrCreate(const Resolved& where);
+    const Failure* FailureFor(const Resolved& where) const;
+    bool ReadOnlyBelow(const fake::RegNode& node) const;
+    Status DeleteNodeTree(fake::RegNode& parent, size_t childIndex);
+    void OnEnumerated(const fake::RegNode& node);
+
+    bool is64_ = true;
+    int writeOpens_ = 0;
+    std::vector<std::shared_ptr<fake::RegNode>> hives_;  // HKLM, HKCU, HKU, HKCC
+    std::vector<Failure> failures_;
+    std::vector<Vanish> vanishes_;
+};
+
+}  // namespace zentu
