@@ -97,7 +97,4 @@ private:
     std::unordered_map<std::wstring, std::vector<SectionList::iterator>> index_;
 };
 
-// Blanks and control characters (everything up to U+0020) removed at both ends.
-std::wstring TrimBlanks(std::wstring_view text);
-
 }  // namespace zentu

@@ -155,4 +155,40 @@ std::wstring WithTrailingBackslash(std::wstring_view path) {
     return out;
 }
 
+std::wstring TrimBlanks(std::wstring_view text) {
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && static_cast<uint32_t>(text[first]) <= 0x20) ++first;
+    while (last > first && static_cast<uint32_t>(text[last - 1]) <= 0x20) --last;
+    return std::wstring(text.substr(first, last - first));
+}
+
+std::wstring WideFromUtf16Bytes(std::string_view bytes, bool bigEndian) {
+    std::wstring out;
+    out.reserve(bytes.size() / 2);
+    auto unitAt = [&](size_t i) {
+        const auto first = static_cast<uint8_t>(bytes[i]);
+        const auto second = static_cast<uint8_t>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    };
+    const size_t units = bytes.size() / 2;
+    for (size_t u = 0; u < units; ++u) {
+        char32_t cp = unitAt(u * 2);
+        if constexpr (sizeof(wchar_t) == 2) {
+            out.push_back(static_cast<wchar_t>(cp));
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDBFF && u + 1 < units) {
+            const char32_t low = unitAt((u + 1) * 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                ++u;
+            }
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF) cp = kReplacement;
+        AppendWide(out, cp);
+    }
+    return out;
+}
+
 }  // namespace zentu

@@ -20,4 +20,10 @@ void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to
 // The path with one trailing backslash added when it has none ("" gives "\").
 std::wstring WithTrailingBackslash(std::wstring_view path);
 
+// Blanks and control characters (everything up to U+0020) removed at both ends.
+std::wstring TrimBlanks(std::wstring_view text);
+// UTF-16 bytes (little- or big-endian) to text; an odd trailing byte is dropped, unpaired surrogates
+// become U+FFFD where wchar_t holds whole code points.
+std::wstring WideFromUtf16Bytes(std::string_view bytes, bool bigEndian);
+
 }  // namespace zentu
