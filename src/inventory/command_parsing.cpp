@@ -1,0 +1,197 @@
+#include "inventory/command_parsing.h"
+
+#include <algorithm>
+#include <array>
+
+#include "frame/app_frame.h"
+#include "frame/system_routines.h"
+#include "frame/text_encoding.h"
+
+namespace zentu {
+
+namespace {
+
+constexpr std::array<std::wstring_view, 4> kLauncherWords = {L"RUNDLL.EXE", L"RUNDLL32.EXE", L"RUNDLL32", L"RUNDLL"};
+constexpr std::wstring_view kVbUninstaller = L"ST6UNST.EXE -N";
+constexpr std::array<std::wstring_view, 3> kDriverInstallers = {L"DPINST.EXE", L"DPINST32.EXE", L"DPINST64.EXE"};
+constexpr std::array<std::wstring_view, 13> kExecutableExtensions = {
+    L".exe", L".dll", L".ocx", L".sys", L".cpl", L".bpl", L".cmd", L".vbs", L".ser", L".bin", L".drv", L".bat", L".vxd"};
+constexpr std::array<std::wstring_view, 3> kExpandedVariables = {L"%windir%", L"%systemroot%", L"%programfiles%"};
+constexpr std::wstring_view kMsiExecMarker = L"MSIEXEC.EXE /";
+constexpr size_t kMaxPath = 260;
+
+bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != std::wstring_view::npos; }
+
+void EraseFirst(std::wstring& text, std::wstring_view part) {
+    const size_t at = text.find(part);
+    if (at != std::wstring::npos) text.erase(at, part.size());
+}
+
+bool IsLauncher(const std::wstring& text, std::wstring_view word, LauncherTest test) {
+    const std::wstring afterBlank = L" " + std::wstring(word);
+    switch (test) {
+        case LauncherTest::AtStartOrBlankAfterFirst:
+            return text.starts_with(word) || text.find(afterBlank, 1) != std::wstring::npos;
+        case LauncherTest::Anywhere:
+            return Contains(text, word);
+        case LauncherTest::AtStartOrBlankAnywhere:
+            return text.starts_with(word) || Contains(text, afterBlank);
+    }
+    return false;
+}
+
+// Keeps the driver package's .INF path: from after "/U " through the first ".INF" behind it.
+void KeepDriverPackage(std::wstring& text) {
+    const std::wstring upper = UpperCase(text);
+    const size_t switchAt = upper.find(L"/U ");
+    if (switchAt == std::wstring::npos) return;
+    const size_t begin = switchAt + 3;
+    const size_t infAt = upper.find(L".INF", begin);
+    const size_t end = infAt == std::wstring::npos ? text.size() : infAt + 4;
+    text = text.substr(begin, end - begin);
+}
+
+// The folder part of a path: up to and including the last backslash (empty without one).
+std::wstring FolderPart(const std::wstring& path) {
+    const size_t at = path.rfind(L'\\');
+    return at == std::wstring::npos ? std::wstring() : path.substr(0, at + 1);
+}
+
+// The record's uninstall command, or the file the installer service registered in Readme.
+std::wstring CommandOfRecord(const CommandSource& record) {
+    std::wstring text = UpperCase(record.uninstallString);
+    if (Contains(text, kMsiExecMarker)) text = record.readme;
+    return text;
+}
+
+// The file a cleaned command names: the text itself when it is a file, else the text cut at its
+// first executable extension.
+std::wstring FileOfCommand(const Platform& platform, std::wstring text, LauncherTest test) {
+    if (!text.empty()) {
+        const TAppFrame frame(platform);
+        text = CleanCommand(frame, std::move(text), test);
+    }
+    if (!platform.files.FileExists(text)) text = CutAtExecutableExtension(text);
+    return text;
+}
+
+}  // namespace
+
+std::wstring CleanCommand(const TAppFrame& frame, std::wstring text, LauncherTest test) {
+    ReplaceAll(text, L"\"", L"");
+    ReplaceAll(text, L"\\??\\", L"");
+    ReplaceAll(text, L"\\\\", L"\\");
+    std::wstring allUsers;
+    frame.ExpandMacros(text, allUsers);
+    // Case-sensitive on purpose: a lower-case "rundll32" in a text that was not upper-cased stays.
+    for (const auto word : kLauncherWords)
+        if (IsLauncher(text, word, test)) ReplaceAll(text, word, L"");
+
+    const std::wstring upper = UpperCase(text);
+    const size_t vbAt = upper.find(kVbUninstaller);
+    if (vbAt != std::wstring::npos) {
+        // The marker and the one separator after it go.
+        const size_t keepFrom = vbAt + kVbUninstaller.size() + 1;
+        text = keepFrom < text.size() ? text.substr(keepFrom) : std::wstring();
+    }
+    const std::wstring upperNow = UpperCase(text);
+    if (std::any_of(kDriverInstallers.begin(), kDriverInstallers.end(),
+                    [&upperNow](std::wstring_view name) { return Contains(upperNow, name); }))
+        KeepDriverPackage(text);
+    return TrimQuoteChars(text, L' ');
+}
+
+TDateTime GetUninstallerFileDate(const Platform& platform, const CommandSource& record) {
+    std::wstring text = CommandOfRecord(record);
+    if (record.isToolbar) text = record.toolbarFile;
+    text = FileOfCommand(platform, std::move(text), LauncherTest::AtStartOrBlankAfterFirst);
+    FileEntry info;
+    if (!platform.files.FileExists(text) || !platform.files.GetFileInfo(text, info).ok()) return 0;
+    return FileTimeToDateTime(platform.system, info.creationTime);
+}
+
+std::wstring GetInstallFolderFromCommand(const Platform& platform, const CommandSource& record) {
+    const std::wstring file = FileOfCommand(platform, CommandOfRecord(record), LauncherTest::Anywhere);
+    const std::wstring folder = FolderPart(file);
+    if (!platform.files.FolderExists(folder) || !IsSafeFolder(platform, folder)) return {};
+    return folder;
+}
+
+std::wstring ExtractCommandFolder(const Platform& platform, const std::wstring& text) {
+    if (text.empty()) return {};
+    const TAppFrame frame(platform);
+    const std::wstring cleaned = CleanCommand(frame, text, LauncherTest::AtStartOrBlankAnywhere);
+    return platform.files.FolderExists(cleaned) ? cleaned : std::wstring();
+}
+
+std::wstring CutAtExecutableExtension(const std::wstring& text) {
+    const std::wstring lower = LowerCase(text);
+    size_t first = std::wstring::npos;
+    for (const auto extension : kExecutableExtensions) first = std::min(first, lower.find(extension));
+    if (first == std::wstring::npos) return text;
+    return text.substr(0, first + 4);
+}
+
+std::wstring CommandToFilePath(const Platform& platform, const std::wstring& text) {
+    std::wstring t = text;
+    EraseFirst(t, L";");
+    const size_t slash = t.find(L'/');
+    if (slash != std::wstring::npos) t.erase(slash);
+    EraseFirst(t, L"\\??\\");
+
+    for (const auto variable : kExpandedVariables) {
+        if (!Contains(UpperCase(t), UpperCase(variable))) continue;
+        std::wstring expanded;
+        if (!platform.system.ExpandEnvironmentStrings(std::wstring(variable), expanded) || expanded.empty() ||
+            expanded.size() > kMaxPath)
+            continue;
+        // The variable is taken to open the text: it and its separator make way for the folder.
+        t.erase(0, std::min(t.size(), variable.size() + 1));
+        t = expanded + L"\\" + t;
+        ReplaceAll(t, L"\\\\", L"\\");
+    }
+
+    if (LowerCase(std::wstring_view(t).substr(0, 11)) == L"\\systemroot")
+        t = GetWindowsFolder(platform.system) + t.substr(11);
+    EraseFirst(t, L"%1");
+    const size_t comma = t.find(L',');
+    if (comma != std::wstring::npos) t.erase(comma);
+    const size_t dashSwitch = t.find(L" -");
+    if (dashSwitch != std::wstring::npos) t.erase(dashSwitch);
+    t = TrimQuoteChars(t, L'"');
+    const size_t quote = t.find(L'"');
+    if (quote != std::wstring::npos) t.erase(quote);
+    const size_t drive = t.find(L":\\");
+    if (drive != std::wstring::npos && drive >= 2) t.erase(0, drive - 1);
+
+    if (LowerCase(std::wstring_view(t).substr(0, 13)) == L"rundll32.exe ") {
+        const std::wstring rest = t.substr(13);
+        if (platform.files.FileExists(rest)) return rest;
+        const std::wstring inWindows = GetWindowsFolder(platform.system) + L"\\" + rest;
+        if (platform.files.FileExists(inWindows)) return inWindows;
+        const std::wstring inSystem = GetSystemFolder(platform.system) + L"\\" + rest;
+        if (platform.files.FileExists(inSystem)) return inSystem;
+    }
+    return t;
+}
+
+std::wstring MsiPackedGuid(const std::wstring& guid) {
+    if (guid.size() != 38) return {};
+    auto reversed = [&guid](size_t from, size_t count) {
+        std::wstring part = guid.substr(from, count);
+        std::reverse(part.begin(), part.end());
+        return part;
+    };
+    std::wstring packed = reversed(1, 8) + reversed(10, 4) + reversed(15, 4);
+    auto swapPairs = [&guid, &packed](size_t from, size_t count) {
+        for (size_t i = from; i + 1 < from + count; i += 2) {
+            packed += guid[i + 1];
+            packed += guid[i];
+        }
+    };
+    swapPairs(20, 4);
+    swapPairs(25, 12);
+    return packed;
+}
+
+}  // namespace zentu
