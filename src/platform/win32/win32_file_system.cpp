@@ -1,0 +1,237 @@
+#include "platform/win32/win32_file_system.h"
+
+#include <algorithm>
+
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_status.h"
+
+namespace zentu {
+
+namespace {
+
+FileTime ToFileTime(const FILETIME& time) {
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+bool IsSeparator(wchar_t ch) { return ch == L'\\' || ch == L'/'; }
+
+std::wstring WithoutTrailingSeparators(const std::wstring& path) {
+    size_t end = path.size();
+    while (end > 0 && IsSeparator(path[end - 1])) --end;
+    return path.substr(0, end);
+}
+
+std::wstring Join(const std::wstring& folder, const std::wstring& name) {
+    if (folder.empty() || IsSeparator(folder.back())) return folder + name;
+    return folder + L'\\' + name;
+}
+
+FileEntry EntryFromFindData(const WIN32_FIND_DATAW& data) {
+    FileEntry entry;
+    entry.name = data.cFileName;
+    entry.attributes = data.dwFileAttributes;
+    entry.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    entry.creationTime = ToFileTime(data.ftCreationTime);
+    entry.lastAccessTime = ToFileTime(data.ftLastAccessTime);
+    entry.lastWriteTime = ToFileTime(data.ftLastWriteTime);
+    return entry;
+}
+
+// Read-only items refuse deletion; clear the bit first (the rest of the attributes stay).
+void ClearReadOnly(const std::wstring& path, DWORD attributes) {
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        ::SetFileAttributesW(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+}
+
+// Removes one item that is not a folder to descend into: a file, or a reparse point (a junction or
+// a link to a folder is removed as a folder entry, so its target stays untouched).
+Status RemoveItem(const std::wstring& path, DWORD attributes) {
+    ClearReadOnly(path, attributes);
+    BOOL removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(path.c_str())
+                                                           : ::DeleteFileW(path.c_str());
+    return removed ? Status::Ok() : LastErrorStatus();
+}
+
+Status DeleteFolderContents(const std::wstring& folder) {
+    WIN32_FIND_DATAW data{};
+    UniqueFind find(::FindFirstFileExW(Join(folder, L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                       nullptr, 0));
+    if (!find) {
+        DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? Status::Ok() : StatusFromError(error);
+    }
+    Status first;  // keep going after a failure, report the first one
+    do {
+        std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        std::wstring path = Join(folder, name);
+        Status status;
+        bool descend = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                       !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+        if (descend) {
+            status = DeleteFolderContents(path);
+            Status removed = RemoveItem(path, data.dwFileAttributes);
+            if (status.ok()) status = removed;
+        } else {
+            status = RemoveItem(path, data.dwFileAttributes);
+        }
+        if (first.ok() && !status.ok()) first = status;
+    } while (::FindNextFileW(find.get(), &data));
+    DWORD error = ::GetLastError();
+    if (first.ok() && error != ERROR_NO_MORE_FILES) first = StatusFromError(error);
+    return first;
+}
+
+// "C:", "C:\", "\\server\share" and "" have no parent to create.
+bool IsRootLike(const std::wstring& path) {
+    if (path.empty()) return true;
+    if (path.size() == 2 && path[1] == L':') return true;
+    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+        // \\server\share or \\?\C: : the first two components after the leading separators are the root.
+        size_t afterServer = path.find_first_of(L"\\/", 2);
+        if (afterServer == std::wstring::npos) return true;
+        size_t afterShare = path.find_first_of(L"\\/", afterServer + 1);
+        return afterShare == std::wstring::npos;
+    }
+    return false;
+}
+
+}  // namespace
+
+Status Win32FileSystem::GetAttributes(const std::wstring& path, uint32_t& attributes) const {
+    DWORD value = ::GetFileAttributesW(path.c_str());
+    if (path.empty() || value == INVALID_FILE_ATTRIBUTES) {
+        attributes = 0;
+        return path.empty() ? Status::NotFound() : LastErrorStatus();
+    }
+    attributes = value;
+    return Status::Ok();
+}
+
+Status Win32FileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
+    return ::SetFileAttributesW(path.c_str(), attributes) ? Status::Ok() : LastErrorStatus();
+}
+
+Status Win32FileSystem::GetFileInfo(const std::wstring& path, FileEntry& info) const {
+    info = FileEntry{};
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty()) return Status::NotFound();
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return LastErrorStatus();
+    std::wstring trimmed = WithoutTrailingSeparators(path);
+    size_t slash = trimmed.find_last_of(L"\\/");
+    info.name = slash == std::wstring::npos ? trimmed : trimmed.substr(slash + 1);
+    info.attributes = data.dwFileAttributes;
+    info.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    info.creationTime = ToFileTime(data.ftCreationTime);
+    info.lastAccessTime = ToFileTime(data.ftLastAccessTime);
+    info.lastWriteTime = ToFileTime(data.ftLastWriteTime);
+    return Status::Ok();
+}
+
+Status Win32FileSystem::ListFolder(const std::wstring& folder, std::vector<FileEntry>& entries) const {
+    entries.clear();
+    if (folder.empty()) return Status::NotFound();
+    WIN32_FIND_DATAW data{};
+    UniqueFind find(::FindFirstFileExW(Join(folder, L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                       nullptr, 0));
+    if (!find) {
+        DWORD error = ::GetLastError();
+        // An empty drive root lists nothing at all, not even ".".
+        if (error == ERROR_FILE_NOT_FOUND && FolderExists(folder)) return Status::Ok();
+        return StatusFromError(error);
+    }
+    do {
+        std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") entries.push_back(EntryFromFindData(data));
+    } while (::FindNextFileW(find.get(), &data));
+    DWORD error = ::GetLastError();
+    return error == ERROR_NO_MORE_FILES ? Status::Ok() : StatusFromError(error);
+}
+
+Status Win32FileSystem::CreateFolders(const std::wstring& path) {
+    std::wstring folder = WithoutTrailingSeparators(path);
+    if (folder.empty()) return Status(err::kInvalidParameter);
+    DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Status::Ok() : Status(err::kAlreadyExists);
+    if (IsRootLike(folder)) return LastErrorStatus();
+    size_t slash = folder.find_last_of(L"\\/");
+    if (slash != std::wstring::npos && slash > 0) {
+        Status parent = CreateFolders(folder.substr(0, slash));
+        if (!parent.ok()) return parent;
+    }
+    if (::CreateDirectoryW(folder.c_str(), nullptr)) return Status::Ok();
+    DWORD error = ::GetLastError();
+    // Someone else may have made it in the meantime.
+    if (error == ERROR_ALREADY_EXISTS && FolderExists(folder)) return Status::Ok();
+    return StatusFromError(error);
+}
+
+Status Win32FileSystem::DeleteFile(const std::wstring& path) {
+    return ::DeleteFileW(path.c_str()) ? Status::Ok() : LastErrorStatus();
+}
+
+Status Win32FileSystem::RemoveEmptyFolder(const std::wstring& path) {
+    return ::RemoveDirectoryW(path.c_str()) ? Status::Ok() : LastErrorStatus();
+}
+
+Status Win32FileSystem::DeleteTree(const std::wstring& path) {
+    std::wstring target = WithoutTrailingSeparators(path);
+    // An empty path would list the current drive's root.
+    if (target.empty()) return Status(err::kInvalidParameter);
+    DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastErrorStatus();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return RemoveItem(target, attributes);
+    Status contents = DeleteFolderContents(target);
+    Status removed = RemoveItem(target, attributes);
+    return contents.ok() ? removed : contents;
+}
+
+Status Win32FileSystem::DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) {
+    BOOL recorded = newPath.empty()
+                        ? ::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)
+                        : ::MoveFileExW(path.c_str(), newPath.c_str(),
+                                        MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING);
+    return recorded ? Status::Ok() : LastErrorStatus();
+}
+
+Status Win32FileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) const {
+    bytes.clear();
+    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return LastErrorStatus();
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size)) return LastErrorStatus();
+    if (static_cast<uint64_t>(size.QuadPart) >= bytes.max_size() / 2) return Status(ERROR_FILE_TOO_LARGE);
+    bytes.reserve(static_cast<size_t>(size.QuadPart));
+    // Read to the end rather than to the size seen: the file may still be growing.
+    char buffer[64 * 1024];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
+            Status status = LastErrorStatus();
+            bytes.clear();
+            return status;
+        }
+        if (got == 0) return Status::Ok();
+        bytes.append(buffer, got);
+    }
+}
+
+Status Win32FileSystem::WriteWholeFile(const std::wstring& path, const std::string& bytes) {
+    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return LastErrorStatus();
+    size_t offset = 0;
+    while (offset < bytes.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - offset, 1 << 20));
+        DWORD written = 0;
+        if (!::WriteFile(file.get(), bytes.data() + offset, chunk, &written, nullptr)) return LastErrorStatus();
+        offset += written;
+    }
+    return Status::Ok();
+}
+
+}  // namespace zentu

@@ -1,0 +1,25 @@
+// The file-system service over the Win32 file API.
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace zentu {
+
+class Win32FileSystem final : public FileSystem {
+public:
+    Win32FileSystem() = default;
+
+    Status GetAttributes(const std::wstring& path, uint32_t& attributes) const override;
+    Status SetAttributes(const std::wstring& path, uint32_t attributes) override;
+    Status GetFileInfo(const std::wstring& path, FileEntry& info) const override;
+    Status ListFolder(const std::wstring& folder, std::vector<FileEntry>& entries) const override;
+    Status CreateFolders(const std::wstring& path) override;
+    Status DeleteFile(const std::wstring& path) override;
+    Status RemoveEmptyFolder(const std::wstring& path) override;
+    Status DeleteTree(const std::wstring& path) override;
+    Status DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) override;
+    Status ReadWholeFile(const std::wstring& path, std::string& bytes) const override;
+    Status WriteWholeFile(const std::wstring& path, const std::string& bytes) override;
+};
+
+}  // namespace zentu

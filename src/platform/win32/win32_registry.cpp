@@ -1,0 +1,199 @@
+#include "platform/win32/win32_registry.h"
+
+#include <utility>
+
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_status.h"
+
+namespace zentu {
+
+namespace {
+
+HKEY RootHandle(RootKey root) {
+    switch (root) {
+        case RootKey::ClassesRoot: return HKEY_CLASSES_ROOT;
+        case RootKey::CurrentUser: return HKEY_CURRENT_USER;
+        case RootKey::LocalMachine: return HKEY_LOCAL_MACHINE;
+        case RootKey::Users: return HKEY_USERS;
+        case RootKey::CurrentConfig: return HKEY_CURRENT_CONFIG;
+        case RootKey::Invalid: break;
+    }
+    return nullptr;
+}
+
+REGSAM ViewFlag(RegView view) { return view == RegView::Wow64_64 ? KEY_WOW64_64KEY : 0; }
+
+// A leading backslash means "below the root", as the registry classes of other languages treat it.
+std::wstring SubKeyPath(const std::wstring& path) {
+    size_t start = path.find_first_not_of(L'\\');
+    return start == std::wstring::npos ? std::wstring() : path.substr(start);
+}
+
+void SetStatus(Status* status, Status value) {
+    if (status) *status = value;
+}
+
+class Win32RegistryKey final : public RegistryKey {
+public:
+    explicit Win32RegistryKey(UniqueHKey key) : key_(std::move(key)) {}
+
+    Status EnumSubKeys(std::vector<std::wstring>& names) const override {
+        names.clear();
+        DWORD maxLength = 0;
+        LSTATUS result = ::RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, nullptr, &maxLength, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (result != ERROR_SUCCESS) return StatusFromError(result);
+        std::vector<wchar_t> name(maxLength + 1);
+        for (DWORD index = 0;;) {
+            DWORD length = static_cast<DWORD>(name.size());
+            result = ::RegEnumKeyExW(key_.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+            if (result == ERROR_NO_MORE_ITEMS) return Status::Ok();
+            if (result == ERROR_MORE_DATA) {  // a longer name was added meanwhile
+                name.resize(name.size() * 2);
+                continue;
+            }
+            if (result != ERROR_SUCCESS) return StatusFromError(result);
+            names.emplace_back(name.data(), length);
+            ++index;
+        }
+    }
+
+    Status EnumValueNames(std::vector<std::wstring>& names) const override {
+        names.clear();
+        std::vector<RegValue> values;
+        Status status = Enumerate(values, false);
+        for (auto& value : values) names.push_back(std::move(value.name));
+        return status;
+    }
+
+    Status EnumValues(std::vector<RegValue>& values) const override { return Enumerate(values, true); }
+
+    Status ReadValue(const std::wstring& name, RegValue& value) const override {
+        value = RegValue{name, RegType::None, {}};
+        DWORD type = REG_NONE;
+        DWORD size = 0;
+        LSTATUS result = ::RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, nullptr, &size);
+        // The size can grow between the two calls: ask again until the buffer holds the whole value.
+        while (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
+            value.data.resize(size);
+            DWORD got = size;
+            result = ::RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type,
+                                        value.data.empty() ? nullptr : value.data.data(), &got);
+            if (result == ERROR_SUCCESS && got <= value.data.size()) {
+                value.data.resize(got);
+                value.type = static_cast<RegType>(type);
+                return Status::Ok();
+            }
+            size = got > size ? got : size + 256;
+        }
+        value.data.clear();
+        return StatusFromError(result);
+    }
+
+    Status WriteValue(const RegValue& value) override {
+        if (value.data.size() > MAXDWORD) return Status(err::kInvalidParameter);
+        LSTATUS result = ::RegSetValueExW(key_.get(), value.name.c_str(), 0, static_cast<DWORD>(value.type),
+                                          value.data.empty() ? nullptr : value.data.data(),
+                                          static_cast<DWORD>(value.data.size()));
+        return StatusFromError(result);
+    }
+
+    Status DeleteValue(const std::wstring& name) override {
+        return StatusFromError(::RegDeleteValueW(key_.get(), name.c_str()));
+    }
+
+    Status CountSubKeysAndValues(uint32_t& subKeys, uint32_t& values) const override {
+        DWORD keyCount = 0;
+        DWORD valueCount = 0;
+        LSTATUS result = ::RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, &keyCount, nullptr, nullptr,
+                                            &valueCount, nullptr, nullptr, nullptr, nullptr);
+        subKeys = result == ERROR_SUCCESS ? keyCount : 0;
+        values = result == ERROR_SUCCESS ? valueCount : 0;
+        return StatusFromError(result);
+    }
+
+private:
+    // Values in registry order, with their data when withData is set.
+    Status Enumerate(std::vector<RegValue>& values, bool withData) const {
+        values.clear();
+        DWORD maxNameLength = 0;
+        DWORD maxDataSize = 0;
+        LSTATUS result = ::RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, &maxNameLength, &maxDataSize, nullptr, nullptr);
+        if (result != ERROR_SUCCESS) return StatusFromError(result);
+        std::vector<wchar_t> name(maxNameLength + 1);
+        std::vector<uint8_t> data(withData ? maxDataSize + 2 : 0);
+        for (DWORD index = 0;;) {
+            DWORD nameLength = static_cast<DWORD>(name.size());
+            DWORD dataSize = static_cast<DWORD>(data.size());
+            DWORD type = REG_NONE;
+            result = ::RegEnumValueW(key_.get(), index, name.data(), &nameLength, nullptr, &type,
+                                     withData ? data.data() : nullptr, withData ? &dataSize : nullptr);
+            if (result == ERROR_NO_MORE_ITEMS) return Status::Ok();
+            if (result == ERROR_MORE_DATA) {  // a longer name or larger value was written meanwhile
+                name.resize(name.size() * 2);
+                if (withData) data.resize(dataSize > data.size() ? dataSize : data.size() * 2 + 16);
+                continue;
+            }
+            if (result != ERROR_SUCCESS) return StatusFromError(result);
+            RegValue value{std::wstring(name.data(), nameLength), static_cast<RegType>(type), {}};
+            if (withData) value.data.assign(data.begin(), data.begin() + dataSize);
+            values.push_back(std::move(value));
+            ++index;
+        }
+    }
+
+    UniqueHKey key_;
+};
+
+}  // namespace
+
+std::unique_ptr<RegistryKey> Win32Registry::OpenKey(RootKey root, const std::wstring& path, RegView view,
+                                                    RegAccess access, Status* status) {
+    HKEY rootHandle = RootHandle(root);
+    if (!rootHandle) {
+        SetStatus(status, Status(err::kInvalidHandle));
+        return nullptr;
+    }
+    REGSAM rights = (access == RegAccess::ReadWrite ? KEY_READ | KEY_WRITE : KEY_READ) | ViewFlag(view);
+    UniqueHKey key;
+    LSTATUS result = ::RegOpenKeyExW(rootHandle, SubKeyPath(path).c_str(), 0, rights, key.put());
+    SetStatus(status, StatusFromError(result));
+    if (result != ERROR_SUCCESS) return nullptr;
+    return std::make_unique<Win32RegistryKey>(std::move(key));
+}
+
+std::unique_ptr<RegistryKey> Win32Registry::CreateKey(RootKey root, const std::wstring& path, RegView view,
+                                                      Status* status) {
+    HKEY rootHandle = RootHandle(root);
+    if (!rootHandle) {
+        SetStatus(status, Status(err::kInvalidHandle));
+        return nullptr;
+    }
+    UniqueHKey key;
+    LSTATUS result = ::RegCreateKeyExW(rootHandle, SubKeyPath(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                       KEY_READ | KEY_WRITE | ViewFlag(view), nullptr, key.put(), nullptr);
+    SetStatus(status, StatusFromError(result));
+    if (result != ERROR_SUCCESS) return nullptr;
+    return std::make_unique<Win32RegistryKey>(std::move(key));
+}
+
+Status Win32Registry::DeleteTree(RootKey root, const std::wstring& path, RegView view) {
+    HKEY rootHandle = RootHandle(root);
+    if (!rootHandle) return Status(err::kInvalidHandle);
+    std::wstring subKey = SubKeyPath(path);
+    // An empty path would name the root itself; never empty a whole root.
+    if (subKey.empty()) return Status(err::kInvalidParameter);
+    UniqueHKey key;
+    LSTATUS result = ::RegOpenKeyExW(rootHandle, subKey.c_str(), 0,
+                                     DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE | ViewFlag(view),
+                                     key.put());
+    if (result != ERROR_SUCCESS) return StatusFromError(result);
+    // The opened handle carries the view, so the subtree is emptied in the view asked for.
+    result = ::RegDeleteTreeW(key.get(), nullptr);
+    if (result != ERROR_SUCCESS) return StatusFromError(result);
+    key.reset();
+    return StatusFromError(::RegDeleteKeyExW(rootHandle, subKey.c_str(), ViewFlag(view), 0));
+}
+
+}  // namespace zentu
