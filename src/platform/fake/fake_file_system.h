@@ -77,18 +77,23 @@ public:
     std::vector<std::wstring> ListTree(const std::wstring& folder) const;
 
 private:
-    struct Lookup;
-    Lookup Find(const std::wstring& path, bool followFinalJunction) const;
-    fake::FsNode* EnsureFolders(const std::vector<std::wstring>& parts, size_t count, uint32_t attributes,
-                                FakeFileTimes times);
-    fake::FsNode* NodeFor(const std::wstring& path) const;
-    Status DeleteChildren(fake::FsNode& folder);
+    // Where a path leads: the entry (null when missing), the folder that holds it and its index there.
+    struct Lookup {
+        fake::FsNode* node = nullptr;
+        fake::FsNode* parent = nullptr;
+        size_t index = 0;
+        Status status;
+    };
+    Lookup Find(const std::wstring& path, bool followFinalJunction, int depth = 0) const;
+    fake::FsNode* EnsureFolders(const std::wstring& path, FakeFileTimes times);
+    Status DeleteEntry(fake::FsNode& parent, size_t index);
     void CollectTree(const fake::FsNode& folder, const std::wstring& prefix, std::vector<std::wstring>& out) const;
+    FakeFileTimes Stamp(FakeFileTimes times) const;
 
     std::vector<std::unique_ptr<fake::FsNode>> drives_;
     std::vector<RestartOperation> restartOperations_;
     uint32_t delayFailure_ = 0;
-    FileTime now_ = 133500000000000000ULL;  // 2024-01-21
+    FileTime now_ = 133502688000000000ULL;  // 2024-01-21 00:00 UTC
 };
 
 }  // namespace zentu

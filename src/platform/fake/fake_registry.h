@@ -68,23 +68,25 @@ public:
     int writeOpenCount() const { return writeOpens_; }
 
 private:
-    struct Resolved;
-    struct Failure;
-    struct Vanish;
     friend class FakeRegistryKey;
+    struct Resolved {
+        int hive = -1;  // index into hives_; -1 for RootKey::Invalid
+        std::vector<std::wstring> parts;
+    };
+    struct Vanish {
+        std::shared_ptr<fake::RegNode> parent;
+        std::wstring childName;
+    };
 
     Resolved Resolve(RootKey root, const std::wstring& path, RegView view) const;
     std::shared_ptr<fake::RegNode> Find(const Resolved& where) const;
     std::shared_ptr<fake::RegNode> FindOrCreate(const Resolved& where);
-    const Failure* FailureFor(const Resolved& where) const;
-    bool ReadOnlyBelow(const fake::RegNode& node) const;
-    Status DeleteNodeTree(fake::RegNode& parent, size_t childIndex);
+    Status DeleteChildTree(fake::RegNode& parent, size_t childIndex);
     void OnEnumerated(const fake::RegNode& node);
 
     bool is64_ = true;
     int writeOpens_ = 0;
     std::vector<std::shared_ptr<fake::RegNode>> hives_;  // HKLM, HKCU, HKU, HKCC
-    std::vector<Failure> failures_;
     std::vector<Vanish> vanishes_;
 };
 

@@ -1,0 +1,406 @@
+#include "platform/fake/fake_registry.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/fake/fake_text.h"
+
+namespace zentu {
+
+namespace fake {
+
+struct RegNode {
+    std::wstring name;
+    std::vector<RegValue> values;
+    std::vector<std::shared_ptr<RegNode>> children;
+    bool deleted = false;       // removed while a handle may still hold it
+    uint32_t openFailure = 0;   // simulated: opening fails with this code
+    bool readOnly = false;      // simulated: only read access is granted
+
+    RegNode* Child(const std::wstring& childName) const {
+        for (const auto& child : children) {
+            if (IEquals(child->name, childName)) return child.get();
+        }
+        return nullptr;
+    }
+    std::shared_ptr<RegNode> ChildShared(const std::wstring& childName) const {
+        for (const auto& child : children) {
+            if (IEquals(child->name, childName)) return child;
+        }
+        return nullptr;
+    }
+    RegValue* Value(const std::wstring& valueName) {
+        for (auto& value : values) {
+            if (IEquals(value.name, valueName)) return &value;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace fake
+
+namespace {
+
+using fake::IEquals;
+using fake::RegNode;
+
+constexpr int kHklm = 0;
+constexpr int kHkcu = 1;
+constexpr int kHku = 2;
+constexpr int kHkcc = 3;
+const wchar_t* const kHiveNames[] = {L"HKLM", L"HKCU", L"HKU", L"HKCC"};
+
+// Keys below SOFTWARE\Classes that a 32-bit process sees in Classes\Wow6432Node.
+bool IsRedirectedClassesKey(const std::wstring& name) {
+    for (const wchar_t* redirected : {L"CLSID", L"Interface", L"DirectShow", L"Media Type", L"MediaFoundation"}) {
+        if (IEquals(name, redirected)) return true;
+    }
+    return false;
+}
+
+bool StartsWithParts(const std::vector<std::wstring>& parts, std::initializer_list<const wchar_t*> prefix) {
+    if (parts.size() < prefix.size()) return false;
+    size_t i = 0;
+    for (const wchar_t* name : prefix) {
+        if (!IEquals(parts[i++], name)) return false;
+    }
+    return true;
+}
+
+// Redirects the Classes subtree that starts at parts[classesIndex].
+void RedirectClasses(std::vector<std::wstring>& parts, size_t classesIndex) {
+    size_t below = classesIndex + 1;
+    if (parts.size() > below && IsRedirectedClassesKey(parts[below])) {
+        parts.insert(parts.begin() + static_cast<std::ptrdiff_t>(below), L"Wow6432Node");
+    }
+}
+
+void MarkDeleted(RegNode& node) {
+    node.deleted = true;
+    for (auto& child : node.children) MarkDeleted(*child);
+}
+
+}  // namespace
+
+class FakeRegistryKey final : public RegistryKey {
+public:
+    FakeRegistryKey(FakeRegistry& registry, std::shared_ptr<RegNode> node, bool writable)
+        : registry_(registry), node_(std::move(node)), writable_(writable) {}
+
+    Status EnumSubKeys(std::vector<std::wstring>& names) const override {
+        names.clear();
+        if (node_->deleted) return Status(err::kKeyDeleted);
+        for (const auto& child : node_->children) names.push_back(child->name);
+        registry_.OnEnumerated(*node_);
+        return Status::Ok();
+    }
+    Status EnumValueNames(std::vector<std::wstring>& names) const override {
+        names.clear();
+        if (node_->deleted) return Status(err::kKeyDeleted);
+        for (const auto& value : node_->values) names.push_back(value.name);
+        return Status::Ok();
+    }
+    Status EnumValues(std::vector<RegValue>& values) const override {
+        values.clear();
+        if (node_->deleted) return Status(err::kKeyDeleted);
+        values = node_->values;
+        return Status::Ok();
+    }
+    Status ReadValue(const std::wstring& name, RegValue& value) const override {
+        value = RegValue{};
+        if (node_->deleted) return Status(err::kKeyDeleted);
+        const RegValue* found = node_->Value(name);
+        if (found == nullptr) return Status::NotFound();
+        value = *found;
+        return Status::Ok();
+    }
+    Status WriteValue(const RegValue& value) override {
+        if (node_->deleted) return Status(err::kKeyDeleted);
+        if (!writable_) return Status(err::kAccessDenied);
+        if (RegValue* existing = node_->Value(value.name)) {
+            // The registry keeps the value's place and the case of its first name.
+            existing->type = value.type;
+            existing->data = value.data;
+        } else {
+            node_->values.push_back(value);
+        }
+        return Status::Ok();
+    }
+    Status DeleteValue(const std::wstring& name) override {
+        if (node_->deleted) return Status(err::kKeyDeleted);
+        if (!writable_) return Status(err::kAccessDenied);
+        auto& values = node_->values;
+        auto it = std::find_if(values.begin(), values.end(), [&](const RegValue& v) { return IEquals(v.name, name); });
+        if (it == values.end()) return Status::NotFound();
+        values.erase(it);
+        return Status::Ok();
+    }
+    Status CountSubKeysAndValues(uint32_t& subKeys, uint32_t& values) const override {
+        subKeys = 0;
+        values = 0;
+        if (node_->deleted) return Status(err::kKeyDeleted);
+        subKeys = static_cast<uint32_t>(node_->children.size());
+        values = static_cast<uint32_t>(node_->values.size());
+        return Status::Ok();
+    }
+
+private:
+    FakeRegistry& registry_;
+    std::shared_ptr<RegNode> node_;
+    bool writable_;
+};
+
+FakeRegistry::FakeRegistry() {
+    for (const wchar_t* name : kHiveNames) {
+        auto hive = std::make_shared<RegNode>();
+        hive->name = name;
+        hives_.push_back(std::move(hive));
+    }
+    AddKey(RootKey::LocalMachine, L"SOFTWARE\\Classes", RegView::Wow64_64);
+    AddKey(RootKey::LocalMachine, L"SOFTWARE\\Wow6432Node", RegView::Wow64_64);
+    AddKey(RootKey::LocalMachine, L"SYSTEM", RegView::Wow64_64);
+    AddKey(RootKey::CurrentUser, L"Software\\Classes", RegView::Wow64_64);
+}
+
+FakeRegistry::~FakeRegistry() = default;
+
+void FakeRegistry::SetIs64BitSystem(bool is64) { is64_ = is64; }
+
+FakeRegistry::Resolved FakeRegistry::Resolve(RootKey root, const std::wstring& path, RegView view) const {
+    Resolved where;
+    where.parts = fake::SplitPath(path, false);
+    switch (root) {
+        case RootKey::ClassesRoot:
+            where.hive = kHklm;
+            where.parts.insert(where.parts.begin(), {L"SOFTWARE", L"Classes"});
+            break;
+        case RootKey::CurrentUser: where.hive = kHkcu; break;
+        case RootKey::LocalMachine: where.hive = kHklm; break;
+        case RootKey::Users: where.hive = kHku; break;
+        case RootKey::CurrentConfig: where.hive = kHkcc; break;
+        default: where.hive = -1; return where;
+    }
+    if (!is64_ || view != RegView::Native) return where;
+
+    auto& parts = where.parts;
+    if (where.hive == kHklm && !parts.empty() && IEquals(parts[0], L"SOFTWARE")) {
+        if (parts.size() >= 2 && IEquals(parts[1], L"Wow6432Node")) return where;
+        if (parts.size() >= 2 && IEquals(parts[1], L"Classes")) {
+            RedirectClasses(parts, 1);
+            return where;
+        }
+        if (StartsWithParts(parts, {L"SOFTWARE", L"Microsoft", L"Windows", L"CurrentVersion", L"App Paths"})) {
+            return where;
+        }
+        parts.insert(parts.begin() + 1, L"Wow6432Node");
+    } else if (where.hive == kHkcu && StartsWithParts(parts, {L"Software", L"Classes"})) {
+        RedirectClasses(parts, 1);
+    }
+    return where;
+}
+
+std::shared_ptr<RegNode> FakeRegistry::Find(const Resolved& where) const {
+    if (where.hive < 0) return nullptr;
+    std::shared_ptr<RegNode> node = hives_[static_cast<size_t>(where.hive)];
+    for (const auto& part : where.parts) {
+        node = node->ChildShared(part);
+        if (!node) return nullptr;
+    }
+    return node;
+}
+
+std::shared_ptr<RegNode> FakeRegistry::FindOrCreate(const Resolved& where) {
+    if (where.hive < 0) return nullptr;
+    std::shared_ptr<RegNode> node = hives_[static_cast<size_t>(where.hive)];
+    for (const auto& part : where.parts) {
+        auto child = node->ChildShared(part);
+        if (!child) {
+            child = std::make_shared<RegNode>();
+            child->name = part;
+            node->children.push_back(child);
+        }
+        node = std::move(child);
+    }
+    return node;
+}
+
+std::unique_ptr<RegistryKey> FakeRegistry::OpenKey(RootKey root, const std::wstring& path, RegView view,
+                                                   RegAccess access, Status* status) {
+    Status ignored;
+    Status& result = status != nullptr ? *status : ignored;
+    Resolved where = Resolve(root, path, view);
+    if (where.hive < 0) {
+        result = Status(err::kInvalidHandle);
+        return nullptr;
+    }
+    auto node = Find(where);
+    if (!node) {
+        result = Status::NotFound();
+        return nullptr;
+    }
+    bool writable = access == RegAccess::ReadWrite;
+    if (node->openFailure != 0 || (writable && node->readOnly)) {
+        result = Status(node->openFailure != 0 ? node->openFailure : err::kAccessDenied);
+        return nullptr;
+    }
+    if (writable) ++writeOpens_;
+    result = Status::Ok();
+    return std::make_unique<FakeRegistryKey>(*this, std::move(node), writable);
+}
+
+std::unique_ptr<RegistryKey> FakeRegistry::CreateKey(RootKey root, const std::wstring& path, RegView view,
+                                                     Status* status) {
+    Status ignored;
+    Status& result = status != nullptr ? *status : ignored;
+    Resolved where = Resolve(root, path, view);
+    if (where.hive < 0) {
+        result = Status(err::kInvalidHandle);
+        return nullptr;
+    }
+    // Check the whole way first so that a refused creation leaves no half-made parents.
+    RegNode* node = hives_[static_cast<size_t>(where.hive)].get();
+    for (const auto& part : where.parts) {
+        RegNode* child = node->Child(part);
+        if (child == nullptr) {
+            if (node->readOnly) {
+                result = Status(err::kAccessDenied);
+                return nullptr;
+            }
+            break;
+        }
+        if (child->openFailure != 0) {
+            result = Status(child->openFailure);
+            return nullptr;
+        }
+        node = child;
+    }
+    auto created = FindOrCreate(where);
+    if (created->readOnly) {
+        result = Status(err::kAccessDenied);
+        return nullptr;
+    }
+    ++writeOpens_;
+    result = Status::Ok();
+    return std::make_unique<FakeRegistryKey>(*this, std::move(created), true);
+}
+
+Status FakeRegistry::DeleteChildTree(RegNode& parent, size_t childIndex) {
+    RegNode& node = *parent.children[childIndex];
+    if (node.openFailure != 0) return Status(node.openFailure);
+    if (node.readOnly) return Status(err::kAccessDenied);
+    // Like RegDeleteTree: everything deletable goes, a refused subkey keeps itself and its parents.
+    Status first;
+    for (size_t i = node.children.size(); i-- > 0;) {
+        Status status = DeleteChildTree(node, i);
+        if (!status.ok() && first.ok()) first = status;
+    }
+    if (!first.ok()) return first;
+    MarkDeleted(node);
+    parent.children.erase(parent.children.begin() + static_cast<std::ptrdiff_t>(childIndex));
+    return Status::Ok();
+}
+
+Status FakeRegistry::DeleteTree(RootKey root, const std::wstring& path, RegView view) {
+    Resolved where = Resolve(root, path, view);
+    if (where.hive < 0) return Status(err::kInvalidHandle);
+    // Deleting a whole root is never what a caller means.
+    if (where.parts.empty() || (root == RootKey::ClassesRoot && fake::SplitPath(path, false).empty())) {
+        return Status(err::kInvalidParameter);
+    }
+    Resolved parentWhere = where;
+    std::wstring name = parentWhere.parts.back();
+    parentWhere.parts.pop_back();
+    auto parent = Find(parentWhere);
+    if (!parent) return Status::NotFound();
+    for (size_t i = 0; i < parent->children.size(); ++i) {
+        if (IEquals(parent->children[i]->name, name)) return DeleteChildTree(*parent, i);
+    }
+    return Status::NotFound();
+}
+
+void FakeRegistry::AddKey(RootKey root, const std::wstring& path, RegView view) {
+    FindOrCreate(Resolve(root, path, view));
+}
+
+void FakeRegistry::SetValue(RootKey root, const std::wstring& path, const RegValue& value, RegView view) {
+    auto node = FindOrCreate(Resolve(root, path, view));
+    if (!node) return;
+    if (RegValue* existing = node->Value(value.name)) {
+        existing->type = value.type;
+        existing->data = value.data;
+    } else {
+        node->values.push_back(value);
+    }
+}
+
+bool FakeRegistry::KeyExists(RootKey root, const std::wstring& path, RegView view) const {
+    return Find(Resolve(root, path, view)) != nullptr;
+}
+
+bool FakeRegistry::ValueExists(RootKey root, const std::wstring& path, const std::wstring& name,
+                               RegView view) const {
+    return GetValue(root, path, name, view).has_value();
+}
+
+std::optional<RegValue> FakeRegistry::GetValue(RootKey root, const std::wstring& path, const std::wstring& name,
+                                               RegView view) const {
+    auto node = Find(Resolve(root, path, view));
+    if (!node) return std::nullopt;
+    const RegValue* value = node->Value(name);
+    if (value == nullptr) return std::nullopt;
+    return *value;
+}
+
+std::wstring FakeRegistry::PhysicalPath(RootKey root, const std::wstring& path, RegView view) const {
+    Resolved where = Resolve(root, path, view);
+    if (where.hive < 0) return {};
+    std::wstring text = kHiveNames[where.hive];
+    for (const auto& part : where.parts) text += L"\\" + part;
+    return text;
+}
+
+void FakeRegistry::SetKeyOpenFailure(RootKey root, const std::wstring& path, uint32_t code, RegView view) {
+    if (auto node = FindOrCreate(Resolve(root, path, view))) node->openFailure = code;
+}
+
+void FakeRegistry::SetKeyAccessDenied(RootKey root, const std::wstring& path, RegView view) {
+    SetKeyOpenFailure(root, path, err::kAccessDenied, view);
+}
+
+void FakeRegistry::SetKeyReadOnly(RootKey root, const std::wstring& path, RegView view) {
+    if (auto node = FindOrCreate(Resolve(root, path, view))) node->readOnly = true;
+}
+
+void FakeRegistry::ClearKeyFailures() {
+    std::function<void(RegNode&)> clear = [&](RegNode& node) {
+        node.openFailure = 0;
+        node.readOnly = false;
+        for (auto& child : node.children) clear(*child);
+    };
+    for (auto& hive : hives_) clear(*hive);
+}
+
+void FakeRegistry::VanishAfterEnumeration(RootKey root, const std::wstring& parentPath,
+                                          const std::wstring& childName, RegView view) {
+    if (auto parent = Find(Resolve(root, parentPath, view))) vanishes_.push_back({parent, childName});
+}
+
+void FakeRegistry::OnEnumerated(const RegNode& node) {
+    for (size_t i = 0; i < vanishes_.size();) {
+        if (vanishes_[i].parent.get() != &node) {
+            ++i;
+            continue;
+        }
+        RegNode& parent = *vanishes_[i].parent;
+        for (size_t c = 0; c < parent.children.size(); ++c) {
+            if (IEquals(parent.children[c]->name, vanishes_[i].childName)) {
+                MarkDeleted(*parent.children[c]);
+                parent.children.erase(parent.children.begin() + static_cast<std::ptrdiff_t>(c));
+                break;
+            }
+        }
+        vanishes_.erase(vanishes_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+}  // namespace zentu
