@@ -17,4 +17,11 @@ bool FileSystem::Exists(const std::wstring& path) const {
     return !path.empty() && GetAttributes(path, attributes).ok();
 }
 
+Status FileSystem::GetShortPath(const std::wstring& path, std::wstring& shortPath) const {
+    uint32_t attributes = 0;
+    Status status = path.empty() ? Status::NotFound() : GetAttributes(path, attributes);
+    if (status.ok()) shortPath = path;
+    return status;
+}
+
 }  // namespace zentu

@@ -58,6 +58,9 @@ public:
     virtual Status DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) = 0;
     virtual Status ReadWholeFile(const std::wstring& path, std::string& bytes) const = 0;
     virtual Status WriteWholeFile(const std::wstring& path, const std::string& bytes) = 0;
+    // The short (8.3) form of an existing path (GetShortPathName). This default answers the path
+    // itself, as a volume without short names does.
+    virtual Status GetShortPath(const std::wstring& path, std::wstring& shortPath) const;
 
     bool FileExists(const std::wstring& path) const;    // exists and is not a folder
     bool FolderExists(const std::wstring& path) const;  // exists and is a folder
