@@ -75,6 +75,10 @@ std::wstring FileOfCommand(const Platform& platform, std::wstring text, Launcher
     return text;
 }
 
+CommandSource SourceOfRecord(const TSoftInfo& record) {
+    return CommandSource{record.UninstallString, record.Readme, record.IsToolbar, record.ToolbarFile};
+}
+
 }  // namespace
 
 std::wstring CleanCommand(const TAppFrame& frame, std::wstring text, LauncherTest test) {
@@ -98,7 +102,15 @@ std::wstring CleanCommand(const TAppFrame& frame, std::wstring text, LauncherTes
     if (std::any_of(kDriverInstallers.begin(), kDriverInstallers.end(),
                     [&upperNow](std::wstring_view name) { return Contains(upperNow, name); }))
         KeepDriverPackage(text);
-    return TrimQuoteChars(text, L' ');
+    return TrimBlanks(text);
+}
+
+TDateTime GetUninstallerFileDate(const Platform& platform, const TSoftInfo& record) {
+    return GetUninstallerFileDate(platform, SourceOfRecord(record));
+}
+
+std::wstring GetInstallFolderFromCommand(const Platform& platform, const TSoftInfo& record) {
+    return GetInstallFolderFromCommand(platform, SourceOfRecord(record));
 }
 
 TDateTime GetUninstallerFileDate(const Platform& platform, const CommandSource& record) {

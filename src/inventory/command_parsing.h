@@ -4,13 +4,15 @@
 #include <string>
 
 #include "frame/date_time.h"
+#include "inventory/soft_info.h"
 #include "platform/platform.h"
 
 namespace zentu {
 
 class TAppFrame;
 
-// The fields of a software record that the command routines read.
+// The fields of a software record that the command routines read (the TSoftInfo overloads take them
+// from the record).
 struct CommandSource {
     std::wstring uninstallString;
     std::wstring readme;
@@ -20,10 +22,12 @@ struct CommandSource {
 
 // Creation time (local) of the file behind the uninstall command, or 0.
 TDateTime GetUninstallerFileDate(const Platform& platform, const CommandSource& record);
+TDateTime GetUninstallerFileDate(const Platform& platform, const TSoftInfo& record);
 
 // The folder (with trailing backslash) of the file behind the uninstall command, when it exists
 // and IsSafeFolder accepts it; else empty.
 std::wstring GetInstallFolderFromCommand(const Platform& platform, const CommandSource& record);
+std::wstring GetInstallFolderFromCommand(const Platform& platform, const TSoftInfo& record);
 
 // The cleaned text when it names an existing folder, else empty.
 std::wstring ExtractCommandFolder(const Platform& platform, const std::wstring& text);
