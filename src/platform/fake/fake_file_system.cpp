@@ -258,9 +258,9 @@ Status FakeFileSystem::DeleteEntry(FsNode& parent, size_t index) {
         parent.children.erase(parent.children.begin() + static_cast<std::ptrdiff_t>(index));
         return Status::Ok();
     };
+    // Read-only entries go too: a tree deletion clears the bit first, as the real layer does.
     if (node.locked) return Status(err::kSharingViolation);
-    if (!node.IsFolder()) return node.ReadOnly() ? Status(err::kAccessDenied) : erase();
-    if (node.IsJunction()) return erase();
+    if (!node.IsFolder() || node.IsJunction()) return erase();
     if (node.unreadable) return Status(err::kAccessDenied);
     Status first;
     for (size_t i = node.children.size(); i-- > 0;) {
@@ -268,7 +268,6 @@ Status FakeFileSystem::DeleteEntry(FsNode& parent, size_t index) {
         if (!status.ok() && first.ok()) first = status;
     }
     if (!first.ok()) return first;
-    if (node.ReadOnly()) return Status(err::kAccessDenied);
     return erase();
 }
 
@@ -299,7 +298,10 @@ Status FakeFileSystem::WriteWholeFile(const std::wstring& path, const std::strin
     Lookup found = Find(path, true);
     if (found.node != nullptr) {
         FsNode& node = *found.node;
-        if (node.IsFolder() || node.ReadOnly()) return Status(err::kAccessDenied);
+        // CREATE_ALWAYS refuses read-only files and, asked for normal attributes, hidden or system ones.
+        if (node.IsFolder() || (node.attributes & (attr::kReadOnly | attr::kHidden | attr::kSystem)) != 0) {
+            return Status(err::kAccessDenied);
+        }
         if (node.locked) return Status(err::kSharingViolation);
         node.content = bytes;
         node.times.lastWrite = now_;

@@ -45,12 +45,13 @@ public:
     Status DeleteFile(const std::wstring& path) override;
     // A junction is removed itself whatever its target holds.
     Status RemoveEmptyFolder(const std::wstring& path) override;
-    // Deletes what it can; a read-only or locked file (and the folders above it) stays and the
-    // first failure is returned. Junctions are removed without touching their targets.
+    // Deletes what it can, read-only entries included; a locked file or an unreadable folder (and the
+    // folders above it) stays and the first failure is returned. Junctions go without their targets.
     Status DeleteTree(const std::wstring& path) override;
     Status DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) override;
     Status ReadWholeFile(const std::wstring& path, std::string& bytes) const override;
-    // Creates or replaces the file (its folder must exist); a read-only file gives kAccessDenied.
+    // Creates or replaces the file (its folder must exist); an existing read-only, hidden or system
+    // file gives kAccessDenied (CREATE_ALWAYS with normal attributes).
     Status WriteWholeFile(const std::wstring& path, const std::string& bytes) override;
 
     // Test set-up: these create missing parent folders and bypass simulated failures.

@@ -21,11 +21,8 @@ public:
             ids = script_.polls[poll];
         }
         ++nextPoll_;
-        // As QueryInformationJobObject does when the list does not fit: the first ids and "more data".
-        if (ids.size() > maxIds) {
-            ids.resize(maxIds);
-            return Status(err::kMoreData);
-        }
+        // A list that does not fit gives its first ids, as the real layer passes on ERROR_MORE_DATA.
+        if (ids.size() > maxIds) ids.resize(maxIds);
         return Status::Ok();
     }
 

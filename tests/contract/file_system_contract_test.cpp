@@ -1,0 +1,207 @@
+// File-system behaviour the logic relies on, checked against the fakes and against Windows alike.
+#include <map>
+
+#include "contract/contract_fixture.h"
+
+namespace zentu {
+namespace {
+
+class FileSystemContract : public ContractTest {
+protected:
+    std::wstring In(const std::wstring& relative) { return folder() + L"\\" + relative; }
+    void Write(const std::wstring& relative, const std::string& bytes = "data") {
+        ASSERT_TRUE(files().WriteWholeFile(In(relative), bytes).ok()) << std::string(relative.begin(), relative.end());
+    }
+    std::map<std::wstring, uint32_t> Listing(const std::wstring& folderPath) {
+        std::vector<FileEntry> entries;
+        EXPECT_TRUE(files().ListFolder(folderPath, entries).ok());
+        std::map<std::wstring, uint32_t> names;
+        for (const auto& entry : entries) names[entry.name] = entry.attributes;
+        return names;
+    }
+};
+
+constexpr uint32_t kVisibleBits = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kDirectory;
+
+TEST_F(FileSystemContract, ListingShowsHiddenAndSystemEntriesButNotDotEntries) {
+    Write(L"Visible.txt");
+    Write(L"hidden.dat");
+    Write(L"System.ini");
+    ASSERT_TRUE(files().CreateFolders(In(L"Sub Folder")).ok());
+    ASSERT_TRUE(files().SetAttributes(In(L"hidden.dat"), attr::kHidden).ok());
+    ASSERT_TRUE(files().SetAttributes(In(L"System.ini"), attr::kSystem | attr::kHidden).ok());
+
+    auto names = Listing(folder());
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names.count(L"."), 0u);
+    EXPECT_EQ(names.count(L".."), 0u);
+    EXPECT_EQ(names[L"Visible.txt"] & kVisibleBits, 0u);
+    EXPECT_EQ(names[L"hidden.dat"] & kVisibleBits, attr::kHidden);
+    EXPECT_EQ(names[L"System.ini"] & kVisibleBits, attr::kSystem | attr::kHidden);
+    EXPECT_EQ(names[L"Sub Folder"] & kVisibleBits, attr::kDirectory);
+    EXPECT_TRUE(Listing(In(L"Sub Folder")).empty());
+}
+
+TEST_F(FileSystemContract, ListingIsTheSameEveryTime) {
+    for (const wchar_t* name : {L"b.txt", L"A.txt", L"c", L"_z"}) Write(name);
+    std::vector<FileEntry> first, second;
+    ASSERT_TRUE(files().ListFolder(folder(), first).ok());
+    ASSERT_TRUE(files().ListFolder(folder(), second).ok());
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].name, second[i].name);
+}
+
+TEST_F(FileSystemContract, AbsentPathsAreNotFound) {
+    std::vector<FileEntry> entries;
+    uint32_t attributes = 0;
+    std::string bytes;
+    EXPECT_TRUE(files().ListFolder(In(L"missing"), entries).notFound());
+    EXPECT_TRUE(files().GetAttributes(In(L"missing.txt"), attributes).notFound());
+    EXPECT_TRUE(files().GetAttributes(In(L"missing\\deeper.txt"), attributes).notFound());
+    EXPECT_TRUE(files().ReadWholeFile(In(L"missing.txt"), bytes).notFound());
+    EXPECT_TRUE(files().DeleteFile(In(L"missing.txt")).notFound());
+    EXPECT_TRUE(files().RemoveEmptyFolder(In(L"missing")).notFound());
+    EXPECT_TRUE(files().DeleteTree(In(L"missing")).notFound());
+    EXPECT_TRUE(files().WriteWholeFile(In(L"missing\\new.txt"), "x").notFound());
+    EXPECT_FALSE(files().Exists(In(L"missing")));
+}
+
+TEST_F(FileSystemContract, PathsMatchWhateverTheCaseAndSeparators) {
+    Write(L"Mixed.TXT", "content");
+    ASSERT_TRUE(files().CreateFolders(In(L"Folder")).ok());
+    std::string bytes;
+    EXPECT_TRUE(files().ReadWholeFile(In(L"mixed.txt"), bytes).ok());
+    EXPECT_EQ(bytes, "content");
+    EXPECT_TRUE(files().FileExists(In(L"MIXED.txt")));
+    EXPECT_TRUE(files().FolderExists(In(L"folder\\")));
+    EXPECT_TRUE(files().FolderExists(folder() + L"/Folder"));
+    EXPECT_TRUE(files().FolderExists(folder() + L"\\"));
+    EXPECT_FALSE(files().FileExists(In(L"Folder")));
+    EXPECT_FALSE(files().FolderExists(In(L"Mixed.TXT")));
+    EXPECT_EQ(Listing(folder()).count(L"Mixed.TXT"), 1u);
+}
+
+TEST_F(FileSystemContract, CreateFoldersMakesEveryMissingParent) {
+    EXPECT_TRUE(files().CreateFolders(In(L"a\\b\\c")).ok());
+    EXPECT_TRUE(files().FolderExists(In(L"a\\b\\c")));
+    EXPECT_TRUE(files().CreateFolders(In(L"a\\b\\c")).ok());  // exists already
+    EXPECT_TRUE(files().CreateFolders(In(L"a\\d\\")).ok());
+    EXPECT_TRUE(files().FolderExists(In(L"a\\d")));
+    Write(L"a\\file");
+    EXPECT_FALSE(files().CreateFolders(In(L"a\\file")).ok());
+    EXPECT_FALSE(files().CreateFolders(In(L"a\\file\\below")).ok());
+}
+
+TEST_F(FileSystemContract, RemoveEmptyFolderRefusesAFolderWithContents) {
+    ASSERT_TRUE(files().CreateFolders(In(L"full\\inner")).ok());
+    EXPECT_EQ(files().RemoveEmptyFolder(In(L"full")).code(), err::kDirNotEmpty);
+    EXPECT_TRUE(files().FolderExists(In(L"full\\inner")));
+    EXPECT_TRUE(files().RemoveEmptyFolder(In(L"full\\inner")).ok());
+    EXPECT_TRUE(files().RemoveEmptyFolder(In(L"full")).ok());
+    EXPECT_FALSE(files().Exists(In(L"full")));
+}
+
+TEST_F(FileSystemContract, DeleteTreeRemovesEverythingBelowTheFolder) {
+    ASSERT_TRUE(files().CreateFolders(In(L"tree\\a\\b")).ok());
+    ASSERT_TRUE(files().CreateFolders(In(L"tree\\empty")).ok());
+    Write(L"tree\\top.txt");
+    Write(L"tree\\a\\b\\deep.bin", std::string("\0\1", 2));
+    Write(L"tree\\a\\locked.txt");
+    Write(L"tree\\a\\secret.txt");
+    ASSERT_TRUE(files().SetAttributes(In(L"tree\\a\\locked.txt"), attr::kReadOnly).ok());
+    ASSERT_TRUE(files().SetAttributes(In(L"tree\\a\\secret.txt"), attr::kHidden | attr::kSystem).ok());
+    Write(L"sibling.txt");
+
+    EXPECT_TRUE(files().DeleteTree(In(L"tree\\")).ok());
+    EXPECT_FALSE(files().Exists(In(L"tree")));
+    EXPECT_TRUE(files().FileExists(In(L"sibling.txt")));
+    EXPECT_TRUE(files().DeleteTree(In(L"tree")).notFound());
+}
+
+TEST_F(FileSystemContract, AReadOnlyFileRefusesDeletionUntilTheBitIsCleared) {
+    Write(L"readonly.txt");
+    ASSERT_TRUE(files().SetAttributes(In(L"readonly.txt"), attr::kReadOnly).ok());
+    EXPECT_EQ(files().DeleteFile(In(L"readonly.txt")).code(), err::kAccessDenied);
+    EXPECT_TRUE(files().FileExists(In(L"readonly.txt")));
+    EXPECT_EQ(files().WriteWholeFile(In(L"readonly.txt"), "new").code(), err::kAccessDenied);
+    ASSERT_TRUE(files().SetAttributes(In(L"readonly.txt"), attr::kNormal).ok());
+    EXPECT_TRUE(files().DeleteFile(In(L"readonly.txt")).ok());
+    EXPECT_FALSE(files().Exists(In(L"readonly.txt")));
+}
+
+TEST_F(FileSystemContract, DeleteFileRefusesAFolder) {
+    ASSERT_TRUE(files().CreateFolders(In(L"folder")).ok());
+    EXPECT_TRUE(files().DeleteFile(In(L"folder")).failed());
+    EXPECT_TRUE(files().FolderExists(In(L"folder")));
+}
+
+TEST_F(FileSystemContract, WholeFilesKeepEveryByte) {
+    std::string all;
+    for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
+    struct BytesCase {
+        const char* what;
+        std::string bytes;
+    };
+    const BytesCase cases[] = {
+        {"every byte value", all},
+        {"line ends untouched", "a\r\nb\nc\r"},
+        {"empty", ""},
+        {"shorter than before", "x"},
+        {"larger than one read", std::string(200000, '\xAB')},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(files().WriteWholeFile(In(L"bytes.bin"), c.bytes).ok()) << c.what;
+        std::string read;
+        ASSERT_TRUE(files().ReadWholeFile(In(L"bytes.bin"), read).ok()) << c.what;
+        EXPECT_EQ(read, c.bytes) << c.what;
+        FileEntry info;
+        ASSERT_TRUE(files().GetFileInfo(In(L"bytes.bin"), info).ok()) << c.what;
+        EXPECT_EQ(info.size, c.bytes.size()) << c.what;
+    }
+}
+
+TEST_F(FileSystemContract, AttributesAndInfoDescribeTheEntry) {
+    Write(L"file.txt", "12345");
+    ASSERT_TRUE(files().CreateFolders(In(L"Folder")).ok());
+    struct AttributeCase {
+        uint32_t set;
+        uint32_t expected;  // of kVisibleBits, or kNormal alone
+    };
+    const AttributeCase cases[] = {
+        {attr::kHidden, attr::kHidden},
+        {attr::kReadOnly | attr::kHidden, attr::kReadOnly | attr::kHidden},
+        {attr::kSystem, attr::kSystem},
+        {attr::kNormal, attr::kNormal},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(files().SetAttributes(In(L"file.txt"), c.set).ok());
+        uint32_t attributes = 0;
+        ASSERT_TRUE(files().GetAttributes(In(L"file.txt"), attributes).ok());
+        if (c.expected == attr::kNormal) {
+            EXPECT_EQ(attributes, attr::kNormal);
+        } else {
+            EXPECT_EQ(attributes & kVisibleBits, c.expected);
+        }
+    }
+    FileEntry info;
+    ASSERT_TRUE(files().GetFileInfo(In(L"file.txt"), info).ok());
+    EXPECT_EQ(info.name, L"file.txt");
+    EXPECT_EQ(info.size, 5u);
+    EXPECT_FALSE(info.IsFolder());
+    EXPECT_NE(info.lastWriteTime, 0u);
+    EXPECT_NE(info.creationTime, 0u);
+    ASSERT_TRUE(files().GetFileInfo(In(L"Folder"), info).ok());
+    EXPECT_TRUE(info.IsFolder());
+    EXPECT_FALSE(info.IsReparsePoint());
+}
+
+TEST_F(FileSystemContract, DelayUntilRestartAcceptsDeletionsAndMoves) {
+    Write(L"busy.dll");
+    Write(L"moved.dll");
+    EXPECT_TRUE(files().DelayUntilRestart(In(L"busy.dll"), L"").ok());
+    EXPECT_TRUE(files().DelayUntilRestart(In(L"moved.dll"), In(L"moved-later.dll")).ok());
+    EXPECT_TRUE(files().FileExists(In(L"busy.dll")));  // nothing happens before the restart
+}
+
+}  // namespace
+}  // namespace zentu

@@ -1,0 +1,29 @@
+// The contract tests over the in-memory fakes.
+#include "contract/contract_env.h"
+#include "platform/fake/fake_platform.h"
+
+namespace zentu {
+
+namespace {
+
+class FakeContractEnv final : public ContractEnv {
+public:
+    FakeContractEnv() { fake_.files.CreateFolders(kFolder); }
+
+    Registry& registry() override { return fake_.registry; }
+    FileSystem& files() override { return fake_.files; }
+    bool is64BitSystem() override { return fake_.registry.Is64BitSystem(); }
+    std::wstring scratchFolder() override { return kFolder; }
+    std::wstring scratchKeyPath() override { return L"Software\\ZentuContract1"; }
+    std::wstring scratchMachineKeyPath() override { return L"SOFTWARE\\ZentuContract1"; }
+
+private:
+    static constexpr const wchar_t* kFolder = L"C:\\Users\\Tester\\AppData\\Local\\Temp\\ZentuContract1";
+    FakePlatform fake_;
+};
+
+}  // namespace
+
+std::unique_ptr<ContractEnv> MakeContractEnv() { return std::make_unique<FakeContractEnv>(); }
+
+}  // namespace zentu
