@@ -1,7 +1,14 @@
 #include "cli/cli_app.h"
 
+#include <cstdint>
+#include <exception>
+#include <string>
+
 #include <CLI/CLI.hpp>
 
+#include "cli/bench_command.h"
+#include "cli/list_command.h"
+#include "cli/remove_entry_command.h"
 #include "frame/text_encoding.h"
 
 namespace zentu {
@@ -16,14 +23,43 @@ std::wstring OwnFileVersion(const Platform& platform) {
     return it == resource.strings.end() ? L"Unknown" : it->second;
 }
 
-}  // namespace
+// CLI11 texts may span lines; the console's errors are one line each.
+std::wstring OneLine(const std::string& text) {
+    std::wstring line = WideFromUtf8(text);
+    for (auto& ch : line)
+        if (ch == L'\n' || ch == L'\r') ch = L' ';
+    return TrimBlanks(line) + L"\n";
+}
 
-int RunCli(const Platform& platform, const std::vector<std::wstring>& args, const ConsoleStreams& console) {
+int ParseAndRun(const Platform& platform, const std::vector<std::wstring>& args, const ConsoleStreams& console) {
     CLI::App app{"Zentu Uninstaller console: lists and removes installed programs.", "zentu-cli"};
     app.set_version_flag("--version", [&platform] { return Utf8FromWide(L"zentu-cli " + OwnFileVersion(platform)); });
     app.require_subcommand(0, 1);
 
-    std::vector<std::string> utf8Args;
+    ListOptions list;
+    std::string searchText;
+    CLI::App* listCommand = app.add_subcommand("list", "Lists the installed programs of a view, in index order.");
+    listCommand->add_option("--view", list.viewCode,
+                            "View code: 0 every program (default), 1 all programs, 2 toolbars, 3 Windows updates, "
+                            "4 recently installed, 5 large programs, 6 rarely used");
+    listCommand->add_option("--search", searchText, "Only programs whose name contains this text (any case)");
+    listCommand->add_flag("--analyze", list.analyze,
+                          "Measure sizes, dates and icons first (one analysis pass; updates the cache)");
+    listCommand->add_flag("--json", list.json, "Every field of each listed record as a JSON array");
+
+    RemoveEntryOptions remove;
+    CLI::App* removeCommand =
+        app.add_subcommand("remove-entry", "Deletes a program's uninstall entry (not the program) from the registry.");
+    removeCommand->add_option("INDEX", remove.index, "The program's index, as 'list' shows it")->required();
+    removeCommand->add_flag("--yes", remove.assumeYes, "Do not ask for confirmation");
+
+    BenchOptions bench;
+    CLI::App* benchCommand =
+        app.add_subcommand("bench-inventory", "Times the inventory's collection against a raw walk of the keys.");
+    benchCommand->group("");  // a developer's tool: left out of --help
+    benchCommand->add_option("--rounds", bench.rounds, "Rounds of each (the fastest counts)");
+
+    std::vector<std::string> utf8Args;  // CLI11 takes them last first
     for (size_t i = args.size(); i > 1; --i) utf8Args.push_back(Utf8FromWide(args[i - 1]));
     try {
         app.parse(utf8Args);
@@ -34,13 +70,30 @@ int RunCli(const Platform& platform, const std::vector<std::wstring>& args, cons
         console.out(WideFromUtf8(e.what()) + L"\n");
         return 0;
     } catch (const CLI::ParseError& e) {
-        console.err(WideFromUtf8(e.what()) + L"\n");
+        console.err(OneLine(e.what()));
         return 2;
     }
-    if (app.get_subcommands().empty()) {
-        console.out(WideFromUtf8(app.help()));
+
+    if (listCommand->parsed()) {
+        list.searchText = WideFromUtf8(searchText);
+        return RunListCommand(platform, list, console);
     }
+    if (removeCommand->parsed()) return RunRemoveEntryCommand(platform, remove, console);
+    if (benchCommand->parsed()) return RunBenchCommand(platform, bench, console);
+    console.out(WideFromUtf8(app.help()));
     return 0;
+}
+
+}  // namespace
+
+int RunCli(const Platform& platform, const std::vector<std::wstring>& args, const ConsoleStreams& console) {
+    try {
+        return ParseAndRun(platform, args, console);
+    } catch (const std::exception& e) {
+        // Out of memory and the like: report and end, never let it out of the entry point.
+        console.err(OneLine(std::string("zentu-cli failed: ") + e.what()));
+        return 1;
+    }
 }
 
 }  // namespace zentu

@@ -1,5 +1,5 @@
 // zentu-cli.exe: the console front end over the same core the GUI uses.
-#include <windows.h>
+#include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
 
 #include <string>
 #include <vector>

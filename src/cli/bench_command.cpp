@@ -1,0 +1,95 @@
+#include "cli/bench_command.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "cli/cli_inventory.h"
+#include "frame/registry_routines.h"
+#include "inventory/software_info.h"
+
+namespace zentu {
+
+namespace {
+
+constexpr wchar_t kUninstallKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+size_t WalkTree(Registry& registry, RootKey root, RegView view) {
+    size_t keys = 0;
+    std::deque<std::wstring> pending{kUninstallKey};
+    std::vector<std::wstring> subKeys;
+    std::vector<RegValue> values;
+    while (!pending.empty()) {
+        const std::wstring path = std::move(pending.front());
+        pending.pop_front();
+        auto key = registry.OpenKey(root, path, view, RegAccess::Read);
+        if (!key) continue;
+        ++keys;
+        values.clear();
+        key->EnumValues(values);
+        subKeys.clear();
+        key->EnumSubKeys(subKeys);
+        for (const auto& name : subKeys) pending.push_back(path + L"\\" + name);
+    }
+    return keys;
+}
+
+template <typename Fn>
+double FastestMilliseconds(int rounds, Fn&& fn) {
+    double best = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        fn();
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        if (round == 0 || elapsed.count() < best) best = elapsed.count();
+    }
+    return best;
+}
+
+std::wstring Milliseconds(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f ms", value);
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
+std::wstring Ratio(double value, double base) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", base > 0 ? value / base : 0.0);
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
+}  // namespace
+
+size_t RawUninstallWalk(const Platform& platform) {
+    size_t keys = 0;
+    std::vector<RegView> views{RegView::Native};
+    if (IsWow64(platform.system)) views.push_back(RegView::Wow64_64);
+    for (RegView view : views)
+        for (RootKey root : {RootKey::LocalMachine, RootKey::CurrentUser}) keys += WalkTree(platform.registry, root, view);
+    return keys;
+}
+
+int RunBenchCommand(const Platform& platform, const BenchOptions& options, const ConsoleStreams& console) {
+    if (options.rounds < 1) {
+        console.err(L"--rounds must be at least 1\n");
+        return 2;
+    }
+    size_t keys = 0;
+    size_t records = 0;
+    const double raw = FastestMilliseconds(options.rounds, [&] { keys = RawUninstallWalk(platform); });
+    const double collect = FastestMilliseconds(options.rounds, [&] { records = CollectSoftware(platform).size(); });
+    const double create = FastestMilliseconds(options.rounds, [&] {
+        TSoftwareInfo inventory(platform, PlainInventoryOptions(platform));
+    });
+    console.out(L"keys walked: " + std::to_wstring(keys) + L", records collected: " + std::to_wstring(records) +
+                L", rounds: " + std::to_wstring(options.rounds) + L"\n");
+    console.out(L"raw walk:            " + Milliseconds(raw) + L"\n");
+    console.out(L"CollectSoftware:     " + Milliseconds(collect) + L"  (" + Ratio(collect, raw) + L" the raw walk)\n");
+    console.out(L"inventory creation:  " + Milliseconds(create) + L"  (" + Ratio(create, raw) + L" the raw walk)\n");
+    return 0;
+}
+
+}  // namespace zentu

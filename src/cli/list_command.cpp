@@ -1,0 +1,96 @@
+#include "cli/list_command.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_analysis.h"
+#include "cli/cli_inventory.h"
+#include "cli/record_json.h"
+#include "frame/text_encoding.h"
+#include "inventory/software_info.h"
+
+namespace zentu {
+
+namespace {
+
+constexpr int kFirstViewCode = view::kEverything;
+constexpr int kLastViewCode = view::kRarelyUsed;
+
+// Columns of the plain listing: the index (what remove-entry takes), then what the list view shows.
+constexpr size_t kColumnCount = 6;
+using TableRow = std::array<std::wstring, kColumnCount>;
+
+TableRow RowOf(const SoftwareListItem& item) {
+    return {item.subItems[8], item.caption, item.subItems[2], item.subItems[3], item.subItems[0], item.subItems[1]};
+}
+
+std::wstring FormatTable(const std::vector<SoftwareListItem>& items) {
+    std::vector<TableRow> rows;
+    rows.push_back({L"#", L"Name", L"Version", L"Publisher", L"Size", L"Installed"});
+    for (const auto& item : items) rows.push_back(RowOf(item));
+
+    std::array<size_t, kColumnCount> widths{};
+    for (const auto& row : rows)
+        for (size_t c = 0; c < kColumnCount; ++c) widths[c] = std::max(widths[c], row[c].size());
+
+    std::wstring text;
+    for (const auto& row : rows) {
+        std::wstring line;
+        for (size_t c = 0; c < kColumnCount; ++c) {
+            const std::wstring padding(widths[c] - row[c].size(), L' ');
+            if (c == 0) {
+                line += padding + row[c];  // numbers right-aligned
+            } else {
+                line += L"  " + row[c] + padding;
+            }
+        }
+        line.erase(line.find_last_not_of(L' ') + 1);
+        text += line + L"\n";
+    }
+    return text;
+}
+
+std::wstring FormatJson(const TSoftwareInfo& inventory, const std::vector<SoftwareListItem>& items,
+                        const LocaleFormats& formats) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& item : items) {
+        TSoftInfo record;
+        if (inventory.GetSoftInfo(static_cast<int>(item.recordIndex), record))
+            list.push_back(RecordToJson(record, item.recordIndex, formats));
+    }
+    // Replacement instead of an exception for text that is not UTF-8 (none should be).
+    return WideFromUtf8(list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) + L"\n";
+}
+
+}  // namespace
+
+int RunListCommand(const Platform& platform, const ListOptions& options, const ConsoleStreams& console) {
+    if (options.viewCode < kFirstViewCode || options.viewCode > kLastViewCode) {
+        console.err(L"unknown view code " + std::to_wstring(options.viewCode) + L" (the view codes are 0 to 6)\n");
+        return 2;
+    }
+
+    std::unique_ptr<ConsoleAnalysis> analysis;
+    InventoryOptions inventoryOptions = PlainInventoryOptions(platform);
+    if (options.analyze) {
+        analysis = std::make_unique<ConsoleAnalysis>(platform);
+        inventoryOptions.analysisFactory = analysis->Factory();
+    }
+    TSoftwareInfo inventory(platform, std::move(inventoryOptions));
+    if (analysis) analysis->WaitForPassEnd();
+
+    CollectingListSink sink;
+    inventory.FillView(&sink, options.viewCode, options.searchText);
+    if (options.json) {
+        console.out(FormatJson(inventory, sink.items(), platform.system.GetLocaleFormats()));
+    } else {
+        console.out(FormatTable(sink.items()));
+    }
+    return 0;
+}
+
+}  // namespace zentu
