@@ -7,8 +7,8 @@ namespace zentu {
 namespace {
 
 constexpr double kMillisecondsPerDay = 86400000.0;
-// Days from 0001-01-01 to 1899-12-30 in the proleptic Gregorian calendar.
-constexpr int64_t kDaysTo1899 = 693594;
+// Days from 0001-01-01 to 1899-12-30 in the proleptic Gregorian calendar (0001-01-01 is day 0).
+constexpr int64_t kDaysTo1899 = 693593;
 // Days from 1601-01-01 (the FILETIME epoch) to 1899-12-30.
 constexpr int64_t kFileTimeEpochDays = 109205;
 // FileTimeToSystemTime refuses values with the top bit set.
@@ -141,14 +141,24 @@ std::wstring FormatDateTime(const std::wstring& pattern, TDateTime value, const 
     while (i < pattern.size()) {
         const wchar_t ch = pattern[i];
         if (ch == L'\'') {
-            // Quoted literal; "''" stands for one quote.
+            // Quoted literal; "''" stands for one quote, inside quotes and outside.
             size_t end = i + 1;
             if (end < pattern.size() && pattern[end] == L'\'') {
                 out += L'\'';
                 i += 2;
                 continue;
             }
-            while (end < pattern.size() && pattern[end] != L'\'') out += pattern[end++];
+            while (end < pattern.size()) {
+                if (pattern[end] == L'\'') {
+                    if (end + 1 < pattern.size() && pattern[end + 1] == L'\'') {
+                        out += L'\'';
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                out += pattern[end++];
+            }
             i = end + 1;
             continue;
         }

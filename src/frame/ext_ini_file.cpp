@@ -43,8 +43,10 @@ bool ParseInteger(const std::wstring& text, int& value) {
     }
     const char* first = narrow.data();
     const char* last = first + narrow.size();
-    if (*first == '+') ++first;
-    if (first == last || *first == '+' || (*first == '-' && first + 1 != last && first[1] == '+')) return false;
+    // from_chars takes no '+'; one is allowed in front of the digits.
+    const bool plus = *first == '+';
+    if (plus) ++first;
+    if (first == last || (plus && (*first == '+' || *first == '-'))) return false;
     int parsed = 0;
     const auto result = std::from_chars(first, last, parsed, 10);
     if (result.ec != std::errc() || result.ptr != last) return false;
@@ -66,8 +68,10 @@ bool ParseFloat(const std::wstring& text, wchar_t decimalSeparator, double& valu
     }
     const char* first = narrow.data();
     const char* last = first + narrow.size();
-    if (*first == '+') ++first;
-    if (first == last || *first == '+' || (*first == '-' && first + 1 != last && first[1] == '+')) return false;
+    // from_chars takes no '+'; one is allowed in front of the digits.
+    const bool plus = *first == '+';
+    if (plus) ++first;
+    if (first == last || (plus && (*first == '+' || *first == '-'))) return false;
     double parsed = 0;
     const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
     if (result.ec != std::errc() || result.ptr != last || !std::isfinite(parsed)) return false;
