@@ -21,4 +21,10 @@ inline std::wstring NewScratchFolder(const wchar_t* stem) {
     return folder;
 }
 
+// Wine exports wine_get_version from ntdll; Windows does not. Used only to skip Wine's known gaps.
+inline bool RunningUnderWine() {
+    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 }  // namespace zentu::win32_test

@@ -29,6 +29,7 @@ bool Query(const std::vector<uint8_t>& block, const std::wstring& subBlock, void
 Status Win32VersionReader::Read(const std::wstring& filePath, const std::wstring* names, size_t nameCount,
                                 VersionResource& resource) const {
     resource = VersionResource{};
+    if (filePath.empty()) return Status::NotFound();
     DWORD ignored = 0;
     DWORD size = ::GetFileVersionInfoSizeW(filePath.c_str(), &ignored);
     if (size == 0) {
