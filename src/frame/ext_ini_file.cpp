@@ -134,6 +134,24 @@ TExtIniFile::TExtIniFile(wchar_t decimalSeparator) : decimalSeparator_(decimalSe
 
 TExtIniFile::TExtIniFile(const System& system) : decimalSeparator_(system.GetLocaleFormats().decimalSeparator) {}
 
+TExtIniFile::TExtIniFile(const TExtIniFile& other) : decimalSeparator_(other.decimalSeparator_), sections_(other.sections_) {
+    RebuildIndex();
+}
+
+TExtIniFile& TExtIniFile::operator=(const TExtIniFile& other) {
+    if (this != &other) {
+        decimalSeparator_ = other.decimalSeparator_;
+        sections_ = other.sections_;
+        RebuildIndex();
+    }
+    return *this;
+}
+
+void TExtIniFile::RebuildIndex() {
+    index_.clear();
+    for (auto it = sections_.begin(); it != sections_.end(); ++it) index_[UpperCase(it->name)].push_back(it);
+}
+
 void TExtIniFile::LoadFromFile(const FileSystem& files, const System& system, const std::wstring& path) {
     std::string bytes;
     if (!files.ReadWholeFile(path, bytes).ok()) return;

@@ -21,6 +21,12 @@ public:
     explicit TExtIniFile(wchar_t decimalSeparator = L'.');
     // With the user's decimal separator.
     explicit TExtIniFile(const System& system);
+    // The section index points into the section list, so a copy builds its own.
+    TExtIniFile(const TExtIniFile& other);
+    TExtIniFile& operator=(const TExtIniFile& other);
+    TExtIniFile(TExtIniFile&&) noexcept = default;
+    TExtIniFile& operator=(TExtIniFile&&) noexcept = default;
+    ~TExtIniFile() = default;
 
     // Replaces the content with the parsed file; a missing or unreadable file leaves the content as it was.
     void LoadFromFile(const FileSystem& files, const System& system, const std::wstring& path);
@@ -90,6 +96,7 @@ private:
     const Section* FindSection(const std::wstring& name) const;
     Section* FindSection(const std::wstring& name);
     Section& AddSection(const std::wstring& name);
+    void RebuildIndex();
 
     wchar_t decimalSeparator_;
     SectionList sections_;

@@ -308,6 +308,26 @@ TEST_F(ExtIniFiles, WritingOneKeyKeepsTheOthers) {
               std::string("[Main]\r\nAdvanced=1\r\nLanguage=Deutsch\r\n\r\n[Main]\r\nLanguage=Hidden\r\n\r\n"));
 }
 
+TEST(ExtIniLookup, CopiesAndMovesAreIndependent) {
+    TExtIniFile original;
+    original.SetStrings({L"[Main]", L"a=1", L"[Main]", L"a=2"});
+    TExtIniFile copy(original);
+    copy.WriteString(L"Main", L"a", L"changed");
+    copy.EraseSection(L"Main");
+    EXPECT_EQ(copy.ReadString(L"Main", L"a", L""), L"2");
+    EXPECT_EQ(original.ReadString(L"Main", L"a", L""), L"1");
+
+    TExtIniFile assigned;
+    assigned = original;
+    original.Clear();
+    EXPECT_EQ(assigned.ReadString(L"Main", L"a", L""), L"1");
+
+    TExtIniFile moved(std::move(assigned));
+    EXPECT_EQ(moved.ReadString(L"main", L"A", L""), L"1");
+    moved.EraseSection(L"Main");
+    EXPECT_EQ(moved.ReadString(L"Main", L"a", L""), L"2");
+}
+
 TEST(ExtIniLookup, ThousandsOfSectionsStayAddressable) {
     TExtIniFile ini;
     Lines lines;

@@ -223,6 +223,17 @@ TEST(RegistryKeyTree, EdgeCases) {
     EXPECT_EQ(keys, (std::vector<std::wstring>{L"SOFTWARE\\Slash\\", L"SOFTWARE\\Slash\\Sub"}));
 }
 
+TEST(RegistryKeyTree, KeysThatVanishWhileWalkingStayUnexpanded) {
+    FakeRegistry registry;
+    registry.AddKey(RootKey::CurrentUser, L"Software\\Walk\\Gone\\Below");
+    registry.AddKey(RootKey::CurrentUser, L"Software\\Walk\\Kept\\Below");
+    registry.VanishAfterEnumeration(RootKey::CurrentUser, L"Software\\Walk", L"Gone");
+    std::vector<std::wstring> keys;
+    EXPECT_EQ(EnumRegistryKeyTree(registry, L"HKEY_CURRENT_USER", L"Software\\Walk", keys, false), 4);
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"Software\\Walk", L"Software\\Walk\\Gone", L"Software\\Walk\\Kept",
+                                               L"Software\\Walk\\Kept\\Below"}));
+}
+
 TEST(RegistryKeyTree, FollowsTheViewFlag) {
     FakeRegistry registry;
     registry.AddKey(RootKey::LocalMachine, L"SOFTWARE\\Both\\In64", RegView::Wow64_64);
