@@ -39,7 +39,7 @@ using fake::IEquals;
 
 constexpr uint32_t kErrorDirectory = 267;          // ERROR_DIRECTORY: "The directory name is invalid."
 constexpr uint32_t kErrorCantResolveName = 1921;  // ERROR_CANT_RESOLVE_FILENAME: junctions too deep
-constexpr int kMaxJunctionDepth = 31;
+constexpr int kMaxReparses = 63;  // NTFS follows at most this many reparse points per path
 
 // Splits "C:\a\b" (also "\\?\C:\a", '/' as separator, "." and "..") into the drive letter and names.
 bool ParsePath(const std::wstring& path, wchar_t& drive, std::vector<std::wstring>& parts) {
@@ -104,7 +104,12 @@ void FakeFileSystem::AddDrive(wchar_t letter) {
     drives_.push_back(MakeNode(name, attr::kDirectory, Stamp({})));
 }
 
-FakeFileSystem::Lookup FakeFileSystem::Find(const std::wstring& path, bool followFinalJunction, int depth) const {
+FakeFileSystem::Lookup FakeFileSystem::Find(const std::wstring& path, bool followFinalJunction) const {
+    int reparses = 0;
+    return Find(path, followFinalJunction, reparses);
+}
+
+FakeFileSystem::Lookup FakeFileSystem::Find(const std::wstring& path, bool followFinalJunction, int& reparses) const {
     Lookup result;
     wchar_t letter = 0;
     std::vector<std::wstring> parts;
@@ -134,11 +139,11 @@ FakeFileSystem::Lookup FakeFileSystem::Find(const std::wstring& path, bool follo
             return result;
         }
         if (child->IsJunction() && (!last || followFinalJunction)) {
-            if (depth >= kMaxJunctionDepth) {
+            if (++reparses > kMaxReparses) {
                 result.status = Status(kErrorCantResolveName);
                 return result;
             }
-            Lookup target = Find(child->junctionTarget, true, depth + 1);
+            Lookup target = Find(child->junctionTarget, true, reparses);
             if (target.node == nullptr || !target.node->IsFolder()) {
                 result.status = Status(err::kPathNotFound);
                 return result;

@@ -85,7 +85,8 @@ private:
         size_t index = 0;
         Status status;
     };
-    Lookup Find(const std::wstring& path, bool followFinalJunction, int depth = 0) const;
+    Lookup Find(const std::wstring& path, bool followFinalJunction) const;
+    Lookup Find(const std::wstring& path, bool followFinalJunction, int& reparses) const;
     fake::FsNode* EnsureFolders(const std::wstring& path, FakeFileTimes times);
     Status DeleteEntry(fake::FsNode& parent, size_t index);
     void CollectTree(const fake::FsNode& folder, const std::wstring& prefix, std::vector<std::wstring>& out) const;
