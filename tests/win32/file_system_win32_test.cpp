@@ -173,6 +173,18 @@ TEST_F(Win32FileSystemTest, WholeFilesRoundTripEveryByte) {
         ASSERT_TRUE(files_.ReadWholeFile(Path(L"data.bin"), read).ok());
         EXPECT_EQ(read, content);
     }
+    // Existing hidden and system files are rewritten in place; read-only ones are refused.
+    Write(L"hidden.ini", "old content that is longer");
+    ASSERT_TRUE(files_.SetAttributes(Path(L"hidden.ini"), attr::kHidden | attr::kSystem).ok());
+    Write(L"hidden.ini", "new");
+    std::string hidden;
+    ASSERT_TRUE(files_.ReadWholeFile(Path(L"hidden.ini"), hidden).ok());
+    EXPECT_EQ(hidden, "new");
+    ASSERT_TRUE(files_.SetAttributes(Path(L"hidden.ini"), attr::kReadOnly).ok());
+    EXPECT_EQ(files_.WriteWholeFile(Path(L"hidden.ini"), "refused").code(), err::kAccessDenied);
+    ASSERT_TRUE(files_.ReadWholeFile(Path(L"hidden.ini"), hidden).ok());
+    EXPECT_EQ(hidden, "new");
+
     std::string read = "stale";
     EXPECT_TRUE(files_.ReadWholeFile(Path(L"absent.bin"), read).notFound());
     EXPECT_TRUE(read.empty());

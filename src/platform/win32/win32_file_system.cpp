@@ -221,9 +221,16 @@ Status Win32FileSystem::ReadWholeFile(const std::wstring& path, std::string& byt
 }
 
 Status Win32FileSystem::WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    // A read-only file is never overwritten, also where the file system would let the owner do it
+    // (Wine run as root does).
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return Status(err::kAccessDenied);
+    // OPEN_ALWAYS and truncating, because CREATE_ALWAYS refuses existing hidden or system files.
+    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return LastErrorStatus();
+    if (!::SetEndOfFile(file.get())) return LastErrorStatus();
     size_t offset = 0;
     while (offset < bytes.size()) {
         DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - offset, 1 << 20));
