@@ -25,9 +25,17 @@ bool IsShortFileName(const std::wstring& path) {
     return stemLength <= 8 && extensionLength <= 3;
 }
 
+// The 8.3 form the consumer systems' start-up understands; the path itself when there is none.
+std::wstring ShortOrAsGiven(const FileSystem& files, const std::wstring& path) {
+    std::wstring shortPath;
+    return files.GetShortPath(path, shortPath).ok() && !shortPath.empty() ? shortPath : path;
+}
+
 // The consumer systems' route: a line in the [rename] section of wininit.ini, processed at the next start.
-bool RecordInWininit(const Platform& platform, const std::wstring& path, const std::wstring& newPath, int mode,
-                     Status* status) {
+bool RecordInWininit(const Platform& platform, const std::wstring& longPath, const std::wstring& longNewPath,
+                     int mode, Status* status) {
+    const std::wstring path = ShortOrAsGiven(platform.files, longPath);
+    const std::wstring newPath = mode == kDelayRename ? ShortOrAsGiven(platform.files, longNewPath) : std::wstring();
     if (mode == kDelayRename && !IsShortFileName(newPath)) return Fail(status, err::kInvalidParameter);
     const std::wstring iniPath = WithTrailingBackslash(GetWindowsFolder(platform.system)) + L"wininit.ini";
     std::string bytes;
