@@ -236,7 +236,7 @@ void TExtIniFile::WriteString(const std::wstring& section, const std::wstring& n
     if (!found) found = &AddSection(section);
     const std::wstring upperName = UpperCase(name);
     if (Line* line = found->Find(upperName)) {
-        line->value = value;
+        *line = Line{name, value, upperName, true};  // the whole line is replaced, the name as written now
         return;
     }
     found->lines.push_back(Line{name, value, upperName, true});

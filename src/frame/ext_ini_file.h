@@ -46,7 +46,8 @@ public:
 
     std::wstring ReadString(const std::wstring& section, const std::wstring& name,
                             const std::wstring& defaultValue) const;
-    // Adds the section at the end when missing; replaces the line of that name or appends one.
+    // Adds the section at the end when missing; replaces the line of that name (its name then reads
+    // as given here) or appends one.
     void WriteString(const std::wstring& section, const std::wstring& name, const std::wstring& value);
     // Names of the section's name-value lines in order; empty when the section is missing.
     void ReadSection(const std::wstring& section, std::vector<std::wstring>& names) const;

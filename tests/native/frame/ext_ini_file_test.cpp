@@ -109,7 +109,7 @@ TEST_F(ExtIniValues, WriteStringReplacesOrAppendsInTheFirstSection) {
     ini.WriteString(L"main", L"LANGUAGE", L"Deutsch");
     ini.WriteString(L"Main", L"New", L"v");
     ini.WriteString(L"Added", L"k", L"v");
-    const Lines expected = {L"[Main]", L"Language=Deutsch", L"Advanced=1", L"bare text", L"Empty=", L"New=v", L"",
+    const Lines expected = {L"[Main]", L"LANGUAGE=Deutsch", L"Advanced=1", L"bare text", L"Empty=", L"New=v", L"",
                             L"[Other]", L"Language=Second", L"",
                             L"[MAIN]", L"Language=Shadowed", L"Extra=1", L"",  // both [Main] sections are saved
                             L"[Added]", L"k=v", L""};
