@@ -1,9 +1,6 @@
 // The real file system: listings, folder creation, tree deletion that never follows reparse points,
 // delete-at-restart requests and whole-file reads and writes.
 #include <gtest/gtest.h>
-
-#include "platform/win32/windows_header.h"
-
 #include <winioctl.h>
 
 #include <algorithm>
@@ -12,6 +9,7 @@
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/windows_header.h"
 #include "test_scratch.h"
 
 namespace zentu {

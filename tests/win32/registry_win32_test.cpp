@@ -62,8 +62,8 @@ TEST_F(Win32RegistryTest, Wow6432NodeInThe64BitViewHoldsThe32BitData) {
     ASSERT_NE(key32, nullptr);
     ASSERT_TRUE(key32->WriteValue(RegValue::FromString(L"Where", L"32-bit view")).ok());
 
-    auto seen64 = registry_.OpenKey(RootKey::LocalMachine, L"Software\\Wow6432Node\\" + name, RegView::Wow64_64,
-                                    RegAccess::Read);
+    auto seen64 =
+        registry_.OpenKey(RootKey::LocalMachine, L"Software\\Wow6432Node\\" + name, RegView::Wow64_64, RegAccess::Read);
     ASSERT_NE(seen64, nullptr);
     RegValue value;
     ASSERT_TRUE(seen64->ReadValue(L"Where", value).ok());

@@ -1,12 +1,10 @@
 // The real shell: special folders, shell links written and read back, file icons.
 #include <gtest/gtest.h>
-
-#include "platform/win32/windows_header.h"
-
 #include <shlobj.h>
 
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_shell.h"
+#include "platform/win32/windows_header.h"
 #include "test_scratch.h"
 
 namespace zentu {

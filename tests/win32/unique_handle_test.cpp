@@ -1,10 +1,10 @@
 // The handle owner closes exactly once, on reset, put, move-assignment and destruction; it cannot be copied.
+#include "platform/win32/unique_handle.h"
+
 #include <gtest/gtest.h>
 
 #include <type_traits>
 #include <vector>
-
-#include "platform/win32/unique_handle.h"
 
 namespace zentu {
 namespace {
@@ -42,7 +42,10 @@ TEST_F(UniqueResourceTest, ClosesOnceWhenDestroyed) {
 }
 
 TEST_F(UniqueResourceTest, InvalidValueIsNeverClosed) {
-    { UniqueCounted owner; EXPECT_FALSE(owner); }
+    {
+        UniqueCounted owner;
+        EXPECT_FALSE(owner);
+    }
     { UniqueCounted owner(-1); }
     EXPECT_TRUE(ClosedValues().empty());
 }
@@ -93,8 +96,8 @@ TEST(UniqueHandleTest, WrapsRealKernelHandles) {
     // The handle is closed: waiting on it fails.
     EXPECT_EQ(::WaitForSingleObject(raw, 0), WAIT_FAILED);
 
-    UniqueFileHandle missing(::CreateFileW(L"C:\\no such folder\\file.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                           0, nullptr));
+    UniqueFileHandle missing(
+        ::CreateFileW(L"C:\\no such folder\\file.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     EXPECT_FALSE(missing);
 }
 

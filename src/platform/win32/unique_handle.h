@@ -1,11 +1,11 @@
-// Move-only owners of Windows handles and COM pointers; each kind's close function and invalid value live in its traits.
+// Move-only owners of Windows handles and COM pointers; each kind's close function and invalid value are in its traits.
 #pragma once
-
-#include "platform/win32/windows_header.h"
 
 #include <objbase.h>
 
 #include <utility>
+
+#include "platform/win32/windows_header.h"
 
 namespace zentu {
 
@@ -45,7 +45,7 @@ private:
 
 namespace handle_traits {
 
-struct RegistryKey {
+struct RegKey {
     using pointer = HKEY;
     static pointer Invalid() noexcept { return nullptr; }
     static void Close(pointer key) noexcept { ::RegCloseKey(key); }
@@ -81,14 +81,21 @@ struct Icon {
     static void Close(pointer icon) noexcept { ::DestroyIcon(icon); }
 };
 
+struct Window {
+    using pointer = HWND;
+    static pointer Invalid() noexcept { return nullptr; }
+    static void Close(pointer window) noexcept { ::DestroyWindow(window); }
+};
+
 }  // namespace handle_traits
 
-using UniqueHKey = UniqueResource<handle_traits::RegistryKey>;
-using UniqueHandle = UniqueResource<handle_traits::KernelNull>;               // processes, threads, jobs
-using UniqueFileHandle = UniqueResource<handle_traits::KernelInvalidValue>;   // CreateFile, snapshots
+using UniqueHKey = UniqueResource<handle_traits::RegKey>;
+using UniqueHandle = UniqueResource<handle_traits::KernelNull>;              // processes, threads, jobs
+using UniqueFileHandle = UniqueResource<handle_traits::KernelInvalidValue>;  // CreateFile, snapshots
 using UniqueFind = UniqueResource<handle_traits::Find>;
 using UniqueHModule = UniqueResource<handle_traits::Module>;
 using UniqueHIcon = UniqueResource<handle_traits::Icon>;
+using UniqueHwnd = UniqueResource<handle_traits::Window>;
 
 // The process and thread handles that CreateProcess returns, closed together.
 class UniqueProcessInformation {

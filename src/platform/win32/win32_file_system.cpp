@@ -47,15 +47,15 @@ void ClearReadOnly(const std::wstring& path, DWORD attributes) {
 // a link to a folder is removed as a folder entry, so its target stays untouched).
 Status RemoveItem(const std::wstring& path, DWORD attributes) {
     ClearReadOnly(path, attributes);
-    BOOL removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(path.c_str())
-                                                           : ::DeleteFileW(path.c_str());
+    BOOL removed =
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(path.c_str()) : ::DeleteFileW(path.c_str());
     return removed ? Status::Ok() : LastErrorStatus();
 }
 
 Status DeleteFolderContents(const std::wstring& folder) {
     WIN32_FIND_DATAW data{};
-    UniqueFind find(::FindFirstFileExW(Join(folder, L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                       nullptr, 0));
+    UniqueFind find(
+        ::FindFirstFileExW(Join(folder, L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
     if (!find) {
         DWORD error = ::GetLastError();
         return error == ERROR_FILE_NOT_FOUND ? Status::Ok() : StatusFromError(error);
@@ -132,8 +132,8 @@ Status Win32FileSystem::ListFolder(const std::wstring& folder, std::vector<FileE
     entries.clear();
     if (folder.empty()) return Status::NotFound();
     WIN32_FIND_DATAW data{};
-    UniqueFind find(::FindFirstFileExW(Join(folder, L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                       nullptr, 0));
+    UniqueFind find(
+        ::FindFirstFileExW(Join(folder, L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
     if (!find) {
         DWORD error = ::GetLastError();
         // An empty drive root lists nothing at all, not even ".".
@@ -189,18 +189,17 @@ Status Win32FileSystem::DeleteTree(const std::wstring& path) {
 }
 
 Status Win32FileSystem::DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) {
-    BOOL recorded = newPath.empty()
-                        ? ::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)
-                        : ::MoveFileExW(path.c_str(), newPath.c_str(),
-                                        MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING);
+    BOOL recorded = newPath.empty() ? ::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)
+                                    : ::MoveFileExW(path.c_str(), newPath.c_str(),
+                                                    MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING);
     return recorded ? Status::Ok() : LastErrorStatus();
 }
 
 Status Win32FileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) const {
     bytes.clear();
     UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return LastErrorStatus();
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.get(), &size)) return LastErrorStatus();
@@ -227,8 +226,8 @@ Status Win32FileSystem::WriteWholeFile(const std::wstring& path, const std::stri
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return Status(err::kAccessDenied);
     // OPEN_ALWAYS and truncating, because CREATE_ALWAYS refuses existing hidden or system files.
-    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFileHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return LastErrorStatus();
     if (!::SetEndOfFile(file.get())) return LastErrorStatus();
     size_t offset = 0;

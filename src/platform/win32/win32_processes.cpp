@@ -1,13 +1,13 @@
 #include "platform/win32/win32_processes.h"
 
-#include "platform/win32/unique_handle.h"
-#include "platform/win32/win32_status.h"
-
 #include <tlhelp32.h>
 
 #include <cstddef>
 #include <utility>
 #include <vector>
+
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_status.h"
 
 namespace zentu {
 
@@ -15,8 +15,7 @@ namespace {
 
 class Win32Job final : public Job {
 public:
-    Win32Job(UniqueHandle job, UniqueProcessInformation process)
-        : job_(std::move(job)), process_(std::move(process)) {}
+    Win32Job(UniqueHandle job, UniqueProcessInformation process) : job_(std::move(job)), process_(std::move(process)) {}
 
     Status ProcessIds(std::vector<uint32_t>& ids, size_t maxIds) const override {
         ids.clear();

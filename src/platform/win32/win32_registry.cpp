@@ -11,12 +11,18 @@ namespace {
 
 HKEY RootHandle(RootKey root) {
     switch (root) {
-        case RootKey::ClassesRoot: return HKEY_CLASSES_ROOT;
-        case RootKey::CurrentUser: return HKEY_CURRENT_USER;
-        case RootKey::LocalMachine: return HKEY_LOCAL_MACHINE;
-        case RootKey::Users: return HKEY_USERS;
-        case RootKey::CurrentConfig: return HKEY_CURRENT_CONFIG;
-        case RootKey::Invalid: break;
+        case RootKey::ClassesRoot:
+            return HKEY_CLASSES_ROOT;
+        case RootKey::CurrentUser:
+            return HKEY_CURRENT_USER;
+        case RootKey::LocalMachine:
+            return HKEY_LOCAL_MACHINE;
+        case RootKey::Users:
+            return HKEY_USERS;
+        case RootKey::CurrentConfig:
+            return HKEY_CURRENT_CONFIG;
+        case RootKey::Invalid:
+            break;
     }
     return nullptr;
 }
@@ -92,9 +98,9 @@ public:
 
     Status WriteValue(const RegValue& value) override {
         if (value.data.size() > MAXDWORD) return Status(err::kInvalidParameter);
-        LSTATUS result = ::RegSetValueExW(key_.get(), value.name.c_str(), 0, static_cast<DWORD>(value.type),
-                                          value.data.empty() ? nullptr : value.data.data(),
-                                          static_cast<DWORD>(value.data.size()));
+        LSTATUS result =
+            ::RegSetValueExW(key_.get(), value.name.c_str(), 0, static_cast<DWORD>(value.type),
+                             value.data.empty() ? nullptr : value.data.data(), static_cast<DWORD>(value.data.size()));
         return StatusFromError(result);
     }
 
@@ -118,8 +124,8 @@ private:
         values.clear();
         DWORD maxNameLength = 0;
         DWORD maxDataSize = 0;
-        LSTATUS result = ::RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                            nullptr, &maxNameLength, &maxDataSize, nullptr, nullptr);
+        LSTATUS result = ::RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            &maxNameLength, &maxDataSize, nullptr, nullptr);
         if (result != ERROR_SUCCESS) return StatusFromError(result);
         std::vector<wchar_t> name(maxNameLength + 1);
         std::vector<uint8_t> data(withData ? maxDataSize + 2 : 0);
@@ -185,9 +191,9 @@ Status Win32Registry::DeleteTree(RootKey root, const std::wstring& path, RegView
     // An empty path would name the root itself; never empty a whole root.
     if (subKey.empty()) return Status(err::kInvalidParameter);
     UniqueHKey key;
-    LSTATUS result = ::RegOpenKeyExW(rootHandle, subKey.c_str(), 0,
-                                     DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE | ViewFlag(view),
-                                     key.put());
+    LSTATUS result =
+        ::RegOpenKeyExW(rootHandle, subKey.c_str(), 0,
+                        DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE | ViewFlag(view), key.put());
     if (result != ERROR_SUCCESS) return StatusFromError(result);
     // The opened handle carries the view, so the subtree is emptied in the view asked for.
     result = ::RegDeleteTreeW(key.get(), nullptr);

@@ -1,13 +1,13 @@
 #include "platform/win32/win32_shell.h"
 
-#include "platform/win32/unique_handle.h"
-#include "platform/win32/win32_status.h"
-
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
 #include <vector>
+
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_status.h"
 
 namespace zentu {
 
@@ -26,8 +26,8 @@ struct OpenedLink {
 
 HRESULT CreateLink(OpenedLink& opened) {
     if (!opened.com.usable()) return CO_E_NOTINITIALIZED;
-    HRESULT hr = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                    opened.link.put_void());
+    HRESULT hr =
+        ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, opened.link.put_void());
     if (FAILED(hr)) return hr;
     return opened.link.As(IID_IPersistFile, opened.file);
 }
@@ -89,7 +89,8 @@ Status Win32Shell::WriteShellLink(const std::wstring& linkPath, const ShellLink&
     if (SUCCEEDED(hr)) hr = opened.link->SetArguments(link.arguments.c_str());
     if (SUCCEEDED(hr)) hr = opened.link->SetWorkingDirectory(link.workingFolder.c_str());
     if (SUCCEEDED(hr)) hr = opened.link->SetDescription(link.description.c_str());
-    if (SUCCEEDED(hr) && !link.iconPath.empty()) hr = opened.link->SetIconLocation(link.iconPath.c_str(), link.iconIndex);
+    if (SUCCEEDED(hr) && !link.iconPath.empty())
+        hr = opened.link->SetIconLocation(link.iconPath.c_str(), link.iconIndex);
     if (SUCCEEDED(hr)) hr = opened.link->SetShowCmd(link.showCommand);
     if (SUCCEEDED(hr)) hr = opened.file->Save(linkPath.c_str(), TRUE);
     return StatusFromHResult(hr);

@@ -70,9 +70,8 @@ bool Win32System::SetWow64Redirection(bool enable) {
 
 std::wstring Win32System::GetEnvironmentVariable(const std::wstring& name) const {
     if (name.empty()) return {};
-    return ReadGrowingText([&name](wchar_t* buffer, DWORD size) {
-        return ::GetEnvironmentVariableW(name.c_str(), buffer, size);
-    });
+    return ReadGrowingText(
+        [&name](wchar_t* buffer, DWORD size) { return ::GetEnvironmentVariableW(name.c_str(), buffer, size); });
 }
 
 bool Win32System::ExpandEnvironmentStrings(const std::wstring& text, std::wstring& expanded) const {
@@ -127,8 +126,8 @@ LocaleFormats Win32System::GetLocaleFormats() const {
 LocalTime Win32System::GetLocalTime() const {
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
-    return LocalTime{now.wYear, now.wMonth, now.wDayOfWeek, now.wDay, now.wHour, now.wMinute, now.wSecond,
-                     now.wMilliseconds};
+    return LocalTime{now.wYear, now.wMonth,  now.wDayOfWeek, now.wDay,
+                     now.wHour, now.wMinute, now.wSecond,    now.wMilliseconds};
 }
 
 bool Win32System::FileTimeToLocal(FileTime utc, FileTime& local) const {
