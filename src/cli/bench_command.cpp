@@ -92,4 +92,9 @@ int RunBenchCommand(const Platform& platform, const BenchOptions& options, const
     return 0;
 }
 
+int RunRawWalkCommand(const Platform& platform, const ConsoleStreams& console) {
+    console.out(L"keys walked: " + std::to_wstring(RawUninstallWalk(platform)) + L"\n");
+    return 0;
+}
+
 }  // namespace zentu

@@ -17,4 +17,7 @@ size_t RawUninstallWalk(const Platform& platform);
 // Prints the fastest round of each and the ratio; 2 for a round count below 1.
 int RunBenchCommand(const Platform& platform, const BenchOptions& options, const ConsoleStreams& console);
 
+// One raw walk and the number of keys it read: the base a timed "list --json" process is compared to.
+int RunRawWalkCommand(const Platform& platform, const ConsoleStreams& console);
+
 }  // namespace zentu

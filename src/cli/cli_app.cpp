@@ -58,6 +58,9 @@ int ParseAndRun(const Platform& platform, const std::vector<std::wstring>& args,
         app.add_subcommand("bench-inventory", "Times the inventory's collection against a raw walk of the keys.");
     benchCommand->group("");  // a developer's tool: left out of --help
     benchCommand->add_option("--rounds", bench.rounds, "Rounds of each (the fastest counts)");
+    CLI::App* rawWalkCommand =
+        app.add_subcommand("bench-raw-walk", "Reads every uninstall key once, as the least a listing must do.");
+    rawWalkCommand->group("");
 
     std::vector<std::string> utf8Args;  // CLI11 takes them last first
     for (size_t i = args.size(); i > 1; --i) utf8Args.push_back(Utf8FromWide(args[i - 1]));
@@ -80,6 +83,7 @@ int ParseAndRun(const Platform& platform, const std::vector<std::wstring>& args,
     }
     if (removeCommand->parsed()) return RunRemoveEntryCommand(platform, remove, console);
     if (benchCommand->parsed()) return RunBenchCommand(platform, bench, console);
+    if (rawWalkCommand->parsed()) return RunRawWalkCommand(platform, console);
     console.out(WideFromUtf8(app.help()));
     return 0;
 }

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# bench_inventory.sh [BUILD_DIR] [COUNT]: times zentu-cli's inventory under Wine against a raw walk of
+# the same keys, on COUNT (5000) uninstall registrations imported with regedit. Not part of ctest.
+# Prints the fastest of several runs of each and the ratios; the work dir stays for inspection.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../../build/win32}" && pwd)
+count=${2:-5000}
+cli=$build/src/app/zentu-cli.exe
+pristine=$build/wine/pristine
+work=${ZENTU_BENCH_DIR:-$build/wine/bench_inventory}
+[ -f "$cli" ] || { echo "no $cli: build the win32 preset first" >&2; exit 1; }
+
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+"$here/../wine/make-prefix.sh" "$pristine"
+rm -rf "$work"
+mkdir -p "$work"
+export WINEPREFIX=$work/prefix
+cp -a "$pristine" "$WINEPREFIX"
+cp "$cli" "$work/zentu-cli.exe"
+
+python3 "$here/make_uninstall_reg.py" "$count" "$work/entries.reg" "$WINEPREFIX/drive_c"
+win() { printf 'Z:%s' "${1//\//\\}"; }
+wine regedit /S "$(win "$work/entries.reg")"
+wineserver -w
+
+# A persistent server keeps its start-up out of the timings; it ends with the script.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+python3 - "$work" <<'PY'
+import subprocess, sys, time
+work = sys.argv[1]
+exe = work + "/zentu-cli.exe"
+
+def fastest(args, runs=7):
+    best = None
+    for _ in range(runs):
+        with open(work + "/out.txt", "wb") as out:  # a file, not a pipe: the timing ends with the process
+            start = time.perf_counter()
+            subprocess.run(["wine", exe] + args, stdout=out, stderr=subprocess.DEVNULL, check=True)
+            elapsed = time.perf_counter() - start
+        best = elapsed if best is None else min(best, elapsed)
+    return best
+
+subprocess.run(["wine", exe, "--version"], stdout=subprocess.DEVNULL, check=True)  # warm the caches
+start_up = fastest(["--version"])
+raw = fastest(["bench-raw-walk"])
+keys = open(work + "/out.txt", encoding="utf-8").read().strip()
+listing = fastest(["list", "--json"])
+import json
+records = len(json.load(open(work + "/out.txt", encoding="utf-8")))
+print(f"{keys}; list --json shows {records} records")
+print(f"process start (--version):  {start_up * 1000:8.1f} ms")
+print(f"bench-raw-walk process:     {raw * 1000:8.1f} ms")
+print(f"list --json process:        {listing * 1000:8.1f} ms")
+print(f"ratio list/raw, whole processes:     {listing / raw:.2f}x")
+if raw > start_up:
+    print(f"ratio list/raw, start-up subtracted: {(listing - start_up) / (raw - start_up):.2f}x")
+PY
+echo "in-process (fastest of 5 rounds):"
+wine "$work/zentu-cli.exe" bench-inventory --rounds 5 > "$work/bench.txt"
+cat "$work/bench.txt"
