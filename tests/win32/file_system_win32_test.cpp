@@ -1,7 +1,6 @@
 // The real file system: listings, folder creation, tree deletion that never follows reparse points,
 // delete-at-restart requests and whole-file reads and writes.
 #include <gtest/gtest.h>
-#include <winioctl.h>
 
 #include <algorithm>
 #include <cstring>

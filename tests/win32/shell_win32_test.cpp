@@ -1,6 +1,5 @@
 // The real shell: special folders, shell links written and read back, file icons.
 #include <gtest/gtest.h>
-#include <shlobj.h>
 
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_shell.h"

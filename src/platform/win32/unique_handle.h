@@ -1,8 +1,6 @@
 // Move-only owners of Windows handles and COM pointers; each kind's close function and invalid value are in its traits.
 #pragma once
 
-#include <objbase.h>
-
 #include <utility>
 
 #include "platform/win32/windows_header.h"

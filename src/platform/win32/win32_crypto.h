@@ -1,8 +1,6 @@
 // MD5 through the system's CNG provider (bcrypt).
 #pragma once
 
-#include <bcrypt.h>
-
 #include "platform/crypto.h"
 #include "platform/win32/unique_handle.h"
 

@@ -1,7 +1,5 @@
 #include "platform/win32/win32_processes.h"
 
-#include <tlhelp32.h>
-
 #include <cstddef>
 #include <utility>
 #include <vector>

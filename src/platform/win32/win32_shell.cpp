@@ -1,9 +1,5 @@
 #include "platform/win32/win32_shell.h"
 
-#include <shellapi.h>
-#include <shlobj.h>
-#include <shobjidl.h>
-
 #include <vector>
 
 #include "platform/win32/unique_handle.h"
