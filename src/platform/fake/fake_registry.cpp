@@ -112,6 +112,7 @@ public:
         const RegValue* found = node_->Value(name);
         if (found == nullptr) return Status::NotFound();
         value = *found;
+        value.name = name;  // RegQueryValueEx cannot tell the stored spelling; enumeration does
         return Status::Ok();
     }
     Status WriteValue(const RegValue& value) override {

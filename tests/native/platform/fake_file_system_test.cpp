@@ -148,6 +148,13 @@ TEST(FakeFileSystemFailures, WindowsRefusalsHaveTheirCodes) {
     files.AddFile(L"C:\\plain.txt", "x");
     files.AddFolder(L"C:\\ReadOnlyFolder", attr::kReadOnly);
     EXPECT_EQ(files.WriteWholeFile(L"C:\\Hidden.ini", "y").code(), err::kAccessDenied);
+    files.AddFile(L"C:\\ReadOnly.txt", "x", attr::kReadOnly);
+    // Wine run as root lets this write through; Windows refuses it.
+    EXPECT_EQ(files.WriteWholeFile(L"C:\\ReadOnly.txt", "y").code(), err::kAccessDenied);
+    ASSERT_TRUE(files.SetAttributes(L"C:\\ReadOnly.txt", attr::kNormal).ok());
+    uint32_t attributes = 0;
+    ASSERT_TRUE(files.GetAttributes(L"C:\\ReadOnly.txt", attributes).ok());
+    EXPECT_EQ(attributes, attr::kNormal);  // what Windows reports for a file without attributes
     EXPECT_EQ(files.RemoveEmptyFolder(L"C:\\plain.txt").code(), 267u);  // ERROR_DIRECTORY
     EXPECT_EQ(files.RemoveEmptyFolder(L"C:\\ReadOnlyFolder").code(), err::kAccessDenied);
     EXPECT_EQ(files.RemoveEmptyFolder(L"C:\\").code(), err::kAccessDenied);
