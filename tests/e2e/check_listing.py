@@ -14,6 +14,7 @@ NSIS32 = "Zentu E2E Nsis App"
 NSIS64 = "Zentu E2E Nsis App 64"
 BOTH = "Zentu E2E Nsis Both Views"
 MSI = "Zentu E2E Msi App"
+UNICODE = "Zentu E2E \u00dcn\u00efcode \u00c4pp \u2713"
 MSI_CODE = "{6F1C2B7A-3D45-4E8B-9A10-2C3D4E5F6A7B}"
 PUBLISHER = "Zentu Nsis Test Publisher"
 UNINSTALL = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
@@ -81,7 +82,7 @@ def expect_install_date(entry, name, yyyymmdd, slack_days=0):
 
 
 def check_installed(out_dir):
-    for installer in ("nsis32", "nsis64", "nsisboth", "msi"):
+    for installer in ("nsis32", "nsis64", "nsisboth", "nsisuni", "msi"):
         check(exit_code(out_dir, installer) == 0, f"installer {installer} exit code {exit_code(out_dir, installer)}")
     check(exit_code(out_dir, "list") == 0, f"list --json exit code {exit_code(out_dir, 'list')}")
     check(read(out_dir, "list.err") == "", f"list --json wrote to stderr: {read(out_dir, 'list.err')!r}")
@@ -123,6 +124,10 @@ def check_installed(out_dir):
     # The installer service writes today's date (the run may cross midnight).
     expect_install_date(msi, MSI, datetime.date.today().strftime("%Y%m%d"), slack_days=1)
 
+    # Text beyond ASCII survives the registry, the inventory and the UTF-8 output.
+    unicode_entry = by_name(listing, UNICODE, "list.json")
+    expect_fields(unicode_entry, UNICODE, {"DisplayVersion": "1.0", "KeyPath": UNINSTALL + "ZentuE2EUnicode"})
+
     check(exit_code(out_dir, "table") == 0, "list (table) failed")
     rows = read(out_dir, "table.txt").splitlines()
     check(len(rows) == len(listing) + 1, f"the table has {len(rows)} lines for {len(listing)} records")
@@ -133,6 +138,12 @@ def check_installed(out_dir):
         if NSIS32 + " " in row and "64" not in row:
             check("1.2.3" in row and PUBLISHER in row and "12.00 KB" in row and "2024" in row,
                   f"table row of {NSIS32!r} lacks a column: {row!r}")
+
+    check(sum(UNICODE in row for row in rows) == 1, f"no single table row shows {UNICODE!r}")
+
+    version = read(out_dir, "version.out").strip()
+    check(exit_code(out_dir, "version") == 0 and version.startswith("zentu-cli ") and version != "zentu-cli Unknown",
+          f"--version printed {version!r}")
 
     for bad, message in (("badview", "view code"), ("badindex", "out of range")):
         err = read(out_dir, bad + ".err")

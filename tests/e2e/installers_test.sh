@@ -22,6 +22,7 @@ build_nsis() {  # build_nsis OUT KEY NAME VERSION DATE [EXTRA DEFINES...]
 build_nsis nsis32.exe ZentuE2ENsis32 "Zentu E2E Nsis App" 1.2.3 20240115
 build_nsis nsis64.exe ZentuE2ENsis64 "Zentu E2E Nsis App 64" 4.5.6 20240116 -DVIEW64 -DNO_ESTIMATED_SIZE
 build_nsis nsisboth.exe ZentuE2ENsisBoth "Zentu E2E Nsis Both Views" 7.8.9 20240117 -DBOTH_VIEWS
+build_nsis nsisuni.exe ZentuE2EUnicode "Zentu E2E Ünïcode Äpp ✓" 1.0 20240118
 (cd "$work/src" && wixl -o "$work/app.msi" msi_app.wxs)
 
 export WINEPREFIX=$work/prefix
@@ -45,12 +46,16 @@ start /wait "" "$W\\nsis64.exe" /S
 echo %ERRORLEVEL% > "$O\\nsis64.rc"
 start /wait "" "$W\\nsisboth.exe" /S
 echo %ERRORLEVEL% > "$O\\nsisboth.rc"
+start /wait "" "$W\\nsisuni.exe" /S
+echo %ERRORLEVEL% > "$O\\nsisuni.rc"
 msiexec /i "$W\\app.msi" /qn
 echo %ERRORLEVEL% > "$O\\msi.rc"
 "$CLI" list --json > "$O\\list.json" 2> "$O\\list.err"
 echo %ERRORLEVEL% > "$O\\list.rc"
 "$CLI" list > "$O\\table.txt" 2> "$O\\table.err"
 echo %ERRORLEVEL% > "$O\\table.rc"
+"$CLI" --version > "$O\\version.out" 2> "$O\\version.err"
+echo %ERRORLEVEL% > "$O\\version.rc"
 "$CLI" list --view 9 > "$O\\badview.out" 2> "$O\\badview.err"
 echo %ERRORLEVEL% > "$O\\badview.rc"
 "$CLI" remove-entry 100000 --yes > "$O\\badindex.out" 2> "$O\\badindex.err"
