@@ -1,5 +1,7 @@
 #include "platform/fake/fake_file_system.h"
 
+#include <algorithm>
+
 #include "platform/fake/fake_text.h"
 
 namespace zentu {
@@ -205,6 +207,11 @@ Status FakeFileSystem::ListFolder(const std::wstring& folder, std::vector<FileEn
     if (!found.node->IsFolder()) return Status(err::kPathNotFound);
     if (found.node->unreadable) return Status(err::kAccessDenied);
     for (const auto& child : found.node->children) entries.push_back(EntryOf(*child));
+    if (sortListings_) {
+        std::stable_sort(entries.begin(), entries.end(), [](const FileEntry& a, const FileEntry& b) {
+            return fake::FoldCase(a.name) < fake::FoldCase(b.name);
+        });
+    }
     return Status::Ok();
 }
 

@@ -68,6 +68,8 @@ public:
     void SetLocked(const std::wstring& path, bool locked = true);
     // DelayUntilRestart fails with code (e.g. kAccessDenied for a user without administrator rights).
     void SetDelayUntilRestartFailure(uint32_t code) { delayFailure_ = code; }
+    // NTFS (and Wine) list a folder sorted by upper-cased name. Off by default: insertion order.
+    void SetSortListings(bool sorted) { sortListings_ = sorted; }
     void SetNow(FileTime now) { now_ = now; }
     FileTime now() const { return now_; }
 
@@ -95,6 +97,7 @@ private:
     std::vector<std::unique_ptr<fake::FsNode>> drives_;
     std::vector<RestartOperation> restartOperations_;
     uint32_t delayFailure_ = 0;
+    bool sortListings_ = false;
     FileTime now_ = 133502688000000000ULL;  // 2024-01-21 00:00 UTC
 };
 

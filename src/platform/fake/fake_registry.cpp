@@ -91,6 +91,11 @@ public:
         names.clear();
         if (node_->deleted) return Status(err::kKeyDeleted);
         for (const auto& child : node_->children) names.push_back(child->name);
+        if (registry_.sortSubKeys_) {
+            std::stable_sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+                return fake::FoldCase(a) < fake::FoldCase(b);
+            });
+        }
         registry_.OnEnumerated(*node_);
         return Status::Ok();
     }

@@ -64,6 +64,10 @@ public:
     void VanishAfterEnumeration(RootKey root, const std::wstring& parentPath, const std::wstring& childName,
                                 RegView view = RegView::Native);
 
+    // Windows (and Wine) list subkeys sorted by upper-cased name; Wine sorts values too. Off by
+    // default: insertion order lets a test choose the order it needs.
+    void SetSortSubKeys(bool sorted) { sortSubKeys_ = sorted; }
+
     // How often keys were opened (OpenKey and CreateKey) for writing: read-only callers keep this at 0.
     int writeOpenCount() const { return writeOpens_; }
 
@@ -85,6 +89,7 @@ private:
     void OnEnumerated(const fake::RegNode& node);
 
     bool is64_ = true;
+    bool sortSubKeys_ = false;
     int writeOpens_ = 0;
     std::vector<std::shared_ptr<fake::RegNode>> hives_;  // HKLM, HKCU, HKU, HKCC
     std::vector<Vanish> vanishes_;

@@ -57,6 +57,9 @@ TEST(FakeFileSystemSetUp, AddedEntriesKeepAttributesTimesAndOrder) {
     files.AddFile(L"D:\\Data\\a.txt", "a");
     files.AddFolder(L"D:\\Data\\Sub", attr::kSystem);
     EXPECT_EQ(Names(files, L"D:\\Data"), (std::vector<std::wstring>{L"b.txt", L"a.txt", L"Sub"}));
+    files.SetSortListings(true);
+    EXPECT_EQ(Names(files, L"D:\\Data"), (std::vector<std::wstring>{L"a.txt", L"b.txt", L"Sub"}));
+    files.SetSortListings(false);
     FileEntry info;
     ASSERT_TRUE(files.GetFileInfo(L"d:\\data\\B.TXT", info).ok());
     EXPECT_EQ(info.name, L"b.txt");

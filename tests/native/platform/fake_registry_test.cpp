@@ -96,6 +96,9 @@ TEST(FakeRegistryHelpers, SubKeysAndValuesEnumerateInInsertionOrder) {
     EXPECT_EQ(names, (std::vector<std::wstring>{L"z", L"a", L"M"}));
     ASSERT_TRUE(key->EnumValueNames(names).ok());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"3", L"1", L"2"}));
+    registry.SetSortSubKeys(true);
+    ASSERT_TRUE(key->EnumSubKeys(names).ok());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"a", L"M", L"z"}));
 }
 
 TEST(FakeRegistryFailures, AnUnopenableKeyFailsWithItsCodeInBothViews) {
