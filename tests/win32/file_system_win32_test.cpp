@@ -56,6 +56,31 @@ bool MakeJunction(const std::wstring& folder, const std::wstring& target) {
                              nullptr, 0, &returned, nullptr) != 0;
 }
 
+// Under Wine only: a Unix symbolic link to a folder, which Wine shows as a folder reparse point.
+bool MakeUnixFolderLink(const std::wstring& link, const std::wstring& target) {
+    if (!win32_test::RunningUnderWine()) return false;
+    using ToUnixName = char*(CDECL*)(const wchar_t*);
+    auto toUnixName = reinterpret_cast<ToUnixName>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnixName) return false;
+    auto unixName = [toUnixName](const std::wstring& path) {
+        char* name = toUnixName(path.c_str());
+        std::wstring wide = name ? std::wstring(name, name + std::strlen(name)) : std::wstring();
+        if (name) ::HeapFree(::GetProcessHeap(), 0, name);
+        return wide;
+    };
+    // Wine starts Unix programs given by their Z: path.
+    std::wstring command = L"Z:\\bin\\ln -s \"" + unixName(target) + L"\" \"" + unixName(link) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    UniqueProcessInformation process;
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          process.put()))
+        return false;
+    ::WaitForSingleObject(process.get().hProcess, 10000);
+    return ::GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 TEST_F(Win32FileSystemTest, ListFolderGivesEveryEntryButDotAndDotDot) {
     Write(L"plain.txt", "12345");
     Write(L"hidden.txt", "");
@@ -147,17 +172,23 @@ TEST_F(Win32FileSystemTest, DeleteTreeRemovesReadOnlyAndHiddenItems) {
 TEST_F(Win32FileSystemTest, DeleteTreeRemovesJunctionsWithoutFollowingThem) {
     ASSERT_TRUE(files_.CreateFolders(Path(L"outside")).ok());
     Write(L"outside\\keep.txt", "keep me");
-    ASSERT_TRUE(files_.CreateFolders(Path(L"tree\\link")).ok());
-    if (!MakeJunction(Path(L"tree\\link"), Path(L"outside")))
-        GTEST_SKIP() << "this system cannot make junctions (error " << ::GetLastError() << ")";
+    ASSERT_TRUE(files_.CreateFolders(Path(L"tree")).ok());
+    const bool junction = MakeJunction(Path(L"tree\\link"), Path(L"outside"));
+    if (!junction && !MakeUnixFolderLink(Path(L"tree\\link"), Path(L"outside")))
+        GTEST_SKIP() << "this system can make neither junctions nor links";
     uint32_t attributes = 0;
     ASSERT_TRUE(files_.GetAttributes(Path(L"tree\\link"), attributes).ok());
     ASSERT_TRUE(attributes & attr::kReparsePoint);
     ASSERT_TRUE(files_.FileExists(Path(L"tree\\link\\keep.txt")));
 
-    EXPECT_TRUE(files_.DeleteTree(Path(L"tree")).ok());
-    EXPECT_FALSE(files_.Exists(Path(L"tree")));
+    Status status = files_.DeleteTree(Path(L"tree"));
     EXPECT_TRUE(files_.FileExists(Path(L"outside\\keep.txt")));
+    // Wine 8 can neither make junctions nor remove a link to a folder without following it; there the
+    // deletion fails, but it must still not have emptied the target.
+    if (junction) {
+        EXPECT_TRUE(status.ok());
+        EXPECT_FALSE(files_.Exists(Path(L"tree")));
+    }
 }
 
 TEST_F(Win32FileSystemTest, WholeFilesRoundTripEveryByte) {
