@@ -1,7 +1,5 @@
 #include "platform/win32/win32_system_restore.h"
 
-#include "platform/win32/windows_header.h"
-
 #include <srrestoreptapi.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_status.h"
+#include "platform/win32/windows_header.h"
 
 namespace zentu {
 

@@ -1,0 +1,145 @@
+#include "uninstall/built_in_uninstaller.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "frame/system_routines.h"
+#include "frame/text_encoding.h"
+#include "platform/shell.h"
+#include "uninstall/restore_point.h"
+
+namespace zentu {
+
+namespace {
+
+constexpr std::array<const wchar_t*, 5> kBrowserExecutables = {L"iexplore.exe", L"firefox.exe", L"chrome.exe",
+                                                               L"opera.exe", L"safari.exe"};
+
+}  // namespace
+
+bool IsBrowserExecutable(const std::wstring& exeName) {
+    const std::wstring lower = LowerCase(exeName);
+    for (const wchar_t* browser : kBrowserExecutables) {
+        if (lower == browser) return true;
+    }
+    return false;
+}
+
+BuiltInUninstaller::BuiltInUninstaller(const Platform& platform, const SoftwareRecords& records, MessagePump& pump,
+                                       ToolbarCleanup& toolbars)
+    : platform_(platform), records_(records), pump_(pump), toolbars_(toolbars), frame_(platform) {}
+
+std::wstring BuiltInUninstaller::UninstallSoftware(int index, ProgressLabel* label) {
+    outcome_ = UninstallOutcome();
+    TSoftInfo record;
+    if (index < 0 || !records_.Copy(static_cast<size_t>(index), record)) return std::wstring();
+    outcome_.displayName = record.DisplayName;
+
+    const std::wstring command = frame_.ExpandMacros(record.UninstallString);
+    outcome_.command = command;
+    if (command == uninstall_constants::kBrandedToolbarMarker) {
+        outcome_.path = UninstallOutcome::Path::BrandedToolbar;
+        PauseForBrandedToolbar();
+        toolbars_.RemoveBrandedToolbar(record.DisplayName);
+        return record.DisplayName;
+    }
+    if (record.IsToolbar &&
+        LowerCase(record.ToolbarFile).find(uninstall_constants::kFirefoxExtensionMark) != std::wstring::npos) {
+        outcome_.path = UninstallOutcome::Path::FirefoxExtension;
+        RemoveFirefoxExtension(record.ToolbarFile);
+        return record.DisplayName;
+    }
+
+    outcome_.path = UninstallOutcome::Path::Uninstaller;
+    cancelUninstall_.store(false);
+    const std::wstring captionText = (label ? label->Caption() : std::wstring()) + L" " + record.DisplayName;
+    RunUninstallCommand(command, captionText, label);
+    if (UpperCase(record.UninstallString).find(uninstall_constants::kV9ToolbarUninstaller) != std::wstring::npos &&
+        !cancelUninstall_.load()) {
+        toolbars_.CleanV9ToolbarLeftovers();
+    }
+    return record.DisplayName;
+}
+
+int BuiltInUninstaller::RunUninstallCommand(const std::wstring& command, const std::wstring& captionText,
+                                            ProgressLabel* label) {
+    using namespace uninstall_constants;
+    outcome_.started = false;
+    outcome_.waitEnd = UninstallOutcome::WaitEnd::None;
+
+    // The delay stays responsive, so a cancel can arrive here; the uninstaller is started anyway.
+    for (int pass = 0; pass < kStartDelayPasses; ++pass) {
+        platform_.system.Sleep(100);
+        pump_.PumpMessages();
+    }
+
+    StartOptions options;
+    options.showCommand = show::kShow;
+    // An enclosing job (a console host, a scheduler) must not swallow the uninstaller's process tree.
+    options.breakawayFromJob = true;
+    Status startStatus;
+    std::unique_ptr<Job> job = platform_.processes.StartInJob(command, options, &startStatus);
+    if (!job) {
+        outcome_.startStatus = startStatus.ok() ? Status(err::kInvalidParameter) : startStatus;
+        return -1;
+    }
+    outcome_.started = true;
+
+    int failures = 0;
+    int dots = 0;
+    UninstallOutcome::WaitEnd end = UninstallOutcome::WaitEnd::Cancelled;
+    std::vector<uint32_t> ids;
+    while (!cancelUninstall_.load()) {
+        ids.clear();
+        // One id more than the list holds tells a job that would not fit: that query counts as failed.
+        if (!job->ProcessIds(ids, kMaxJobProcessIds + 1).ok() || ids.size() > kMaxJobProcessIds) {
+            // Never reset during one wait: the eleventh failure ends it as if everything had ended.
+            if (++failures > kToleratedQueryFailures) {
+                end = UninstallOutcome::WaitEnd::QueryFailures;
+                break;
+            }
+        } else {
+            size_t browsers = 0;
+            for (uint32_t id : ids) {
+                pump_.PumpMessages();
+                if (IsBrowserExecutable(GetProcessExeName(platform_.processes, id))) ++browsers;
+            }
+            if (browsers == ids.size()) {
+                end = ids.empty() ? UninstallOutcome::WaitEnd::AllEnded : UninstallOutcome::WaitEnd::OnlyBrowsersLeft;
+                break;
+            }
+        }
+        if (label) label->SetCaption(captionText + ProgressDots(dots, 10));
+        dots = (dots + 1) % 50;
+        platform_.system.Sleep(kPollMilliseconds);
+        pump_.PumpMessages();
+    }
+    outcome_.waitEnd = end;
+    // The job, process and thread handles close here; the processes are neither waited for nor ended.
+    return 0;
+}
+
+void BuiltInUninstaller::CreateRestorePoint(SystemRestore& restore, ProgressLabel* label,
+                                            const std::wstring& finishedText) {
+    zentu::CreateRestorePoint(restore, platform_.system, pump_, label, finishedText);
+}
+
+void BuiltInUninstaller::PauseForBrandedToolbar() {
+    for (int pass = 0; pass <= 100; ++pass) {
+        if (pass % 10 == 0) {
+            platform_.system.Sleep(20);
+            pump_.PumpMessages();
+        }
+    }
+}
+
+void BuiltInUninstaller::RemoveFirefoxExtension(const std::wstring& installRdf) {
+    outcome_.deleteStatus = platform_.files.DeleteFile(installRdf);
+    // An install.rdf that is already gone needs nothing at the next restart.
+    if (outcome_.deleteStatus.failed()) {
+        outcome_.scheduledAtRestart = DelayDeleteFile(platform_, installRdf, L"", kDelayDelete);
+    }
+}
+
+}  // namespace zentu

@@ -1,0 +1,99 @@
+// The built-in uninstall of one inventory entry: its own uninstaller started in a job and waited for.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "frame/app_frame.h"
+#include "inventory/software_records.h"
+#include "platform/platform.h"
+#include "platform/system_restore.h"
+#include "uninstall/toolbar_cleanup.h"
+#include "uninstall/wait_feedback.h"
+
+namespace zentu {
+
+namespace uninstall_constants {
+inline constexpr wchar_t kBrandedToolbarMarker[] = L"_SPECIAL_ZENTUTOOLBAR_";
+inline constexpr wchar_t kFirefoxExtensionMark[] = L"install.rdf";
+inline constexpr wchar_t kV9ToolbarUninstaller[] = L"V9QZN.EXE";
+inline constexpr int kStartDelayPasses = 10;  // of 100 ms
+inline constexpr uint32_t kPollMilliseconds = 50;
+// The job's process list is read into 412 bytes: two 32-bit counts and room for 101 ids.
+inline constexpr size_t kProcessListBytes = 412;
+inline constexpr size_t kMaxJobProcessIds = (kProcessListBytes - 2 * sizeof(uint32_t)) / sizeof(uint32_t);
+inline constexpr int kToleratedQueryFailures = 10;
+}  // namespace uninstall_constants
+
+// True for the five browsers that do not keep a wait going (the name compared lower-cased).
+bool IsBrowserExecutable(const std::wstring& exeName);
+
+// How the last UninstallSoftware call went, for a front end that reports it.
+struct UninstallOutcome {
+    enum class Path {
+        NoEntry,           // the index lies outside the inventory
+        BrandedToolbar,    // removed directly, no process
+        FirefoxExtension,  // its install.rdf deleted (or scheduled), no process
+        Uninstaller,       // the command was run
+    };
+    enum class WaitEnd {
+        None,              // nothing was waited for
+        AllEnded,          // the job's process list became empty
+        OnlyBrowsersLeft,  // only browsers remained in the job
+        QueryFailures,     // the process list could not be read more than ten times
+        Cancelled,         // CancelUninstall
+    };
+    Path path = Path::NoEntry;
+    std::wstring displayName;
+    std::wstring command;  // as started (macros expanded)
+    bool started = false;  // the uninstaller's process was created
+    Status startStatus;    // why it was not
+    WaitEnd waitEnd = WaitEnd::None;
+    Status deleteStatus;  // the install.rdf deletion
+    bool scheduledAtRestart = false;
+};
+
+// The inventory's uninstall operations. Lives on the user-interface thread; CancelUninstall may also
+// come from another thread (the console's Ctrl+C).
+class BuiltInUninstaller {
+public:
+    BuiltInUninstaller(const Platform& platform, const SoftwareRecords& records, MessagePump& pump,
+                       ToolbarCleanup& toolbars);
+    BuiltInUninstaller(const BuiltInUninstaller&) = delete;
+    BuiltInUninstaller& operator=(const BuiltInUninstaller&) = delete;
+
+    // Runs the built-in uninstall of the entry at index and returns its display name; empty (and
+    // nothing done) when index is not below the number of entries. label (may be null) shows the
+    // progress: its caption, a blank, the display name and moving dots.
+    std::wstring UninstallSoftware(int index, ProgressLabel* label);
+
+    // Starts the command in a job after a one-second responsive delay and waits until only browsers or
+    // nothing is left in the job, the list cannot be read more than ten times, or a cancel. -1 when the
+    // process could not be created, else 0.
+    int RunUninstallCommand(const std::wstring& command, const std::wstring& captionText, ProgressLabel* label);
+
+    // Ends the wait under way within one poll; the uninstaller itself keeps running.
+    void CancelUninstall() { cancelUninstall_.store(true); }
+    // Stops a running leftover scan. No scan exists yet: nothing to stop.
+    void StopLeftoverScan() {}
+
+    // Requests a restore point and waits for it (see CreateRestorePoint in restore_point.h).
+    void CreateRestorePoint(SystemRestore& restore, ProgressLabel* label, const std::wstring& finishedText);
+
+    const UninstallOutcome& LastOutcome() const { return outcome_; }
+
+private:
+    void PauseForBrandedToolbar();
+    void RemoveFirefoxExtension(const std::wstring& installRdf);
+
+    const Platform platform_;
+    const SoftwareRecords& records_;
+    MessagePump& pump_;
+    ToolbarCleanup& toolbars_;
+    TAppFrame frame_;
+    std::atomic<bool> cancelUninstall_{false};
+    UninstallOutcome outcome_;
+};
+
+}  // namespace zentu

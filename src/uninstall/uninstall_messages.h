@@ -1,0 +1,39 @@
+// The uninstall run's message keys and their English defaults ("Uninstaller_Uninstalling_Form_M").
+#pragma once
+
+#include "frame/message_texts.h"
+
+namespace zentu {
+
+namespace uninstall_message {
+inline constexpr wchar_t kNoLeftFind[] = L"M_NoLeftFind";
+inline constexpr wchar_t kCreateRestorePoint[] = L"M_CreateRestorePoint";
+inline constexpr wchar_t kCreateRPFinish[] = L"M_CreateRPFinish";
+inline constexpr wchar_t kCreateRPSkip[] = L"M_CreateRPSkip";
+inline constexpr wchar_t kStandardUninstall[] = L"M_StandardUninstall";
+inline constexpr wchar_t kUninstallFinish[] = L"M_UninstallFinish";
+inline constexpr wchar_t kOperation[] = L"M_Operation";
+inline constexpr wchar_t kDateTime[] = L"M_DateTime";
+inline constexpr wchar_t kForcedUninstall[] = L"M_ForcedUninstall";
+inline constexpr wchar_t kSureNotCreateNextTime[] = L"M_SureNotCreateNextTime";
+}  // namespace uninstall_message
+
+inline MessageTexts DefaultUninstallMessages() {
+    using namespace uninstall_message;
+    return MessageTexts(L"Uninstaller_Uninstalling_Form_M",
+                        {
+                            {kNoLeftFind, L"No left items found."},
+                            {kCreateRestorePoint, L"Creating System Restore Point"},
+                            {kCreateRPFinish, L"Creating System Restore Point finished."},
+                            {kCreateRPSkip, L"Creating System Restore Point skipped."},
+                            {kStandardUninstall, L"Standard Uninstall"},
+                            {kUninstallFinish, L"Uninstall finished."},
+                            {kOperation, L"Operation"},
+                            {kDateTime, L"Date"},
+                            {kForcedUninstall, L"Forced Uninstall"},
+                            {kSureNotCreateNextTime,
+                             L"Are you sure that you want to cancel creating restore point before uninstalling?"},
+                        });
+}
+
+}  // namespace zentu

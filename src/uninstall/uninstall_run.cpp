@@ -1,0 +1,261 @@
+#include "uninstall/uninstall_run.h"
+
+#include <cerrno>
+#include <climits>
+#include <cwchar>
+#include <utility>
+
+#include "frame/date_time.h"
+#include "frame/ext_ini_file.h"
+#include "frame/system_routines.h"
+#include "frame/text_encoding.h"
+
+namespace zentu {
+
+namespace {
+
+constexpr wchar_t kSettingsSection[] = L"Main";
+constexpr wchar_t kAdvancedKey[] = L"Advanced";
+constexpr wchar_t kRestorePointKey[] = L"CreateResotrePoint";  // the stored spelling
+
+}  // namespace
+
+StepDisplay MakeStepDisplay(int step, const StepDisplay& previous) {
+    StepDisplay display;
+    display.step = step;
+    display.row1 = previous.row1;
+    display.row2 = previous.row2;
+    display.row3 = previous.row3;
+    display.checkBox = previous.checkBox;
+    switch (step) {
+        case run_step::kRestorePoint:
+            display.restorePointTimer = true;
+            display.visibleIndicator = 0;
+            display.visibleMarker = 0;
+            display.row1 = display.checkBox = LabelTone::Dark;
+            display.row2 = display.row3 = LabelTone::Grey;
+            break;
+        case run_step::kUninstall:
+            display.uninstallTimer = true;
+            display.visibleIndicator = 1;
+            display.visibleMarker = 1;
+            display.row2 = LabelTone::Dark;
+            display.row1 = display.row3 = display.checkBox = LabelTone::Grey;
+            break;
+        case run_step::kReadyForScan:
+            display.visibleMarker = 2;
+            display.row3 = LabelTone::Dark;
+            display.row1 = display.row2 = display.checkBox = LabelTone::Grey;
+            break;
+        case run_step::kScanning:
+            display.scanTimer = true;
+            display.visibleIndicator = 2;
+            display.visibleMarker = 2;
+            break;
+        default:
+            break;
+    }
+    return display;
+}
+
+int ParseJobIndex(const std::wstring& entry) {
+    if (entry.empty() || entry.find(L'\0') != std::wstring::npos) return -1;
+    const wchar_t* begin = entry.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    long value = std::wcstol(begin, &end, 10);
+    if (end == begin || *end != L'\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) return -1;
+    return static_cast<int>(value);
+}
+
+UninstallRun::UninstallRun(UninstallRunDependencies dependencies, MessageTexts texts)
+    : deps_(std::move(dependencies)), texts_(std::move(texts)) {
+    restorePointTitle_.SetCaption(texts_.Text(uninstall_message::kCreateRestorePoint));
+    uninstallTitle_.SetCaption(texts_.Text(uninstall_message::kStandardUninstall));
+    loadingSettings_ = true;
+    LoadModeSettings();
+    loadingSettings_ = false;
+}
+
+void UninstallRun::SetJobList(const std::vector<std::wstring>* list, int kind) {
+    if (!list) return;
+    jobList_ = *list;
+    jobKind_ = kind;
+}
+
+void UninstallRun::Show() {
+    cancelled_.store(false);
+    ShowStep(run_step::kNone);
+    state_ = RunState::Starting;
+    restorePointTitle_.SetCaption(texts_.Text(uninstall_message::kCreateRestorePoint));
+    uninstallTitle_.SetCaption(texts_.Text(uninstall_message::kStandardUninstall));
+    scanEnabled_ = false;
+    scanRowVisible_ = !IsStandardMode();
+    logLines_.clear();
+    logWritten_ = false;
+}
+
+void UninstallRun::Run() {
+    if (state_ != RunState::Starting) return;  // the start timer fires once per showing
+
+    if (createRestorePoint_) {
+        state_ = RunState::RestorePoint;
+        ShowStep(run_step::kRestorePoint);
+        if (!cancelled_.load()) {
+            deps_.uninstaller.CreateRestorePoint(deps_.systemRestore, &restorePointTitle_,
+                                                 texts_.Text(uninstall_message::kCreateRPFinish));
+        }
+    } else {
+        restorePointTitle_.SetCaption(texts_.Text(uninstall_message::kCreateRPSkip));
+    }
+
+    if (!cancelled_.load()) {
+        state_ = RunState::Uninstalling;
+        ShowStep(run_step::kUninstall);
+        logLines_.clear();
+        if (jobKind_ == job_kind::kPrograms) {
+            UninstallPrograms();
+        } else if (jobKind_ == job_kind::kForcedFile) {
+            RemoveForcedFile();
+        }
+        uninstallTitle_.SetCaption(texts_.Text(uninstall_message::kUninstallFinish));
+        display_.uninstallTimer = false;
+        if (display_.visibleIndicator == 1) display_.visibleIndicator = -1;
+        if (!cancelled_.load()) {
+            deps_.log.AppendToLog(logLines_);
+            logWritten_ = true;
+        }
+    }
+
+    if (cancelled_.load()) {
+        state_ = RunState::Closing;
+    } else if (IsStandardMode()) {
+        state_ = RunState::Finished;
+    } else {
+        ShowStep(run_step::kReadyForScan);
+        scanEnabled_ = true;
+        state_ = RunState::WaitingForScan;
+    }
+}
+
+void UninstallRun::UninstallPrograms() {
+    for (const std::wstring& entry : jobList_) {
+        if (cancelled_.load()) break;
+        const int index = ParseJobIndex(entry);
+        if (index < 0) continue;
+        uninstallTitle_.SetCaption(texts_.Text(uninstall_message::kStandardUninstall));
+        ProgramResult result;
+        result.recordIndex = index;
+        const std::wstring name = deps_.uninstaller.UninstallSoftware(index, &uninstallTitle_);
+        result.outcome = deps_.uninstaller.LastOutcome();
+        AddLogLines(name, uninstall_message::kStandardUninstall, result);
+    }
+}
+
+void UninstallRun::RemoveForcedFile() {
+    if (jobList_.empty()) return;
+    const std::wstring& path = jobList_.front();
+    if (!deps_.platform.files.FileExists(path)) return;
+    ProgramResult result;
+    result.outcome.command = path;
+    result.outcome.deleteStatus = deps_.platform.files.DeleteFile(path);
+    result.fileDeleted = result.outcome.deleteStatus.ok();
+    if (!result.fileDeleted) {
+        result.fileScheduledAtRestart = DelayDeleteFile(deps_.platform, path, L"", kDelayDelete);
+        result.outcome.scheduledAtRestart = result.fileScheduledAtRestart;
+    }
+    AddLogLines(TextAfterLastChar(path, L'\\'), uninstall_message::kForcedUninstall, result);
+}
+
+void UninstallRun::AddLogLines(const std::wstring& name, const wchar_t* operationKey, ProgramResult& result) {
+    result.name = name;
+    result.endedAt = FormatDateTime(Now(deps_.platform.system), deps_.platform.system.GetLocaleFormats());
+    logLines_.push_back(L"[" + name + L"]");
+    logLines_.push_back(texts_.Text(uninstall_message::kOperation) + L":" + texts_.Text(operationKey));
+    logLines_.push_back(texts_.Text(uninstall_message::kDateTime) + L":" + result.endedAt);
+    logLines_.push_back(L"");
+    if (observer_) observer_(result);
+}
+
+void UninstallRun::Cancel() {
+    cancelled_.store(true);
+    if (scanEnabled_) {
+        state_ = RunState::Closing;
+        return;
+    }
+    deps_.uninstaller.CancelUninstall();
+    deps_.uninstaller.StopLeftoverScan();
+}
+
+void UninstallRun::CancelWait() {
+    cancelled_.store(true);
+    deps_.uninstaller.CancelUninstall();
+}
+
+void UninstallRun::Close() {
+    ShowStep(run_step::kNone);
+    scanEnabled_ = false;
+    state_ = RunState::Idle;
+}
+
+void UninstallRun::ClickStandard() {
+    if (!modeButtonsEnabled_) return;
+    scanRowVisible_ = false;
+    standardPicture_ = 1;
+    SaveModeSettings();
+}
+
+void UninstallRun::ClickAdvanced() {
+    if (!modeButtonsEnabled_) return;
+    scanRowVisible_ = true;
+    standardPicture_ = 0;
+    SaveModeSettings();
+}
+
+void UninstallRun::CheckBoxClick(bool checked, const std::function<bool(const std::wstring&)>& askYesNo) {
+    if (loadingSettings_) return;
+    createRestorePoint_ = checked;
+    if (!checked && askYesNo && !askYesNo(texts_.Text(uninstall_message::kSureNotCreateNextTime))) {
+        createRestorePoint_ = true;  // checking it again saves the checked state
+    }
+    SaveModeSettings();
+}
+
+void UninstallRun::ChooseForThisRun(bool standardMode, bool createRestorePoint) {
+    standardPicture_ = standardMode ? 1 : 0;
+    scanRowVisible_ = !standardMode;
+    createRestorePoint_ = createRestorePoint;
+}
+
+void UninstallRun::LoadModeSettings() {
+    TExtIniFile ini(deps_.platform.system);
+    if (deps_.platform.files.FileExists(deps_.settingsPath)) {
+        ini.LoadFromFile(deps_.platform.files, deps_.platform.system, deps_.settingsPath);
+    }
+    const int advanced = ini.ReadInteger(kSettingsSection, kAdvancedKey, 0);
+    // The picture button ignores an index it has no picture for and keeps its design-time 0.
+    standardPicture_ = (advanced == 0 || advanced == 1) ? advanced : 0;
+    createRestorePoint_ = ini.ReadBool(kSettingsSection, kRestorePointKey, true);
+}
+
+void UninstallRun::SaveModeSettings() {
+    TExtIniFile ini(deps_.platform.system);
+    if (deps_.platform.files.FileExists(deps_.settingsPath)) {
+        ini.LoadFromFile(deps_.platform.files, deps_.platform.system, deps_.settingsPath);
+    }
+    ini.WriteInteger(kSettingsSection, kAdvancedKey, standardPicture_);
+    ini.WriteBool(kSettingsSection, kRestorePointKey, createRestorePoint_);
+    ini.SaveToFile(deps_.platform.files, deps_.platform.system, deps_.settingsPath);
+}
+
+std::wstring UninstallRun::FinishedText() const { return texts_.Text(uninstall_message::kUninstallFinish); }
+
+std::wstring UninstallRun::FinishedCaption() const {
+    std::wstring caption = FinishedText();
+    ReplaceAll(caption, L".", L"");
+    return caption;
+}
+
+void UninstallRun::ShowStep(int step) { display_ = MakeStepDisplay(step, display_); }
+
+}  // namespace zentu
