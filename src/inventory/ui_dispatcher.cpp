@@ -41,13 +41,13 @@ void QueuedDispatcher::RunPending() {
     }
 }
 
+bool QueuedDispatcher::WaitForPending(int timeoutMs) {
+    std::unique_lock lock(mutex_);
+    return queued_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !waiting_.empty(); });
+}
+
 bool QueuedDispatcher::WaitAndRunPending(int timeoutMs) {
-    {
-        std::unique_lock lock(mutex_);
-        if (!queued_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !waiting_.empty(); })) {
-            return false;
-        }
-    }
+    if (!WaitForPending(timeoutMs)) return false;
     RunPending();
     return true;
 }

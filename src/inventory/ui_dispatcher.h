@@ -41,7 +41,9 @@ public:
     explicit QueuedDispatcher(std::function<void()> wake = {});
     void RunOnOwner(std::function<void()> call) override;
     void RunPending() override;
-    // Waits up to timeoutMs for a call to be queued, then runs what is queued; true when one ran.
+    // Waits up to timeoutMs for a call to be queued; true when one is waiting.
+    bool WaitForPending(int timeoutMs);
+    // WaitForPending, then runs what is queued; true when a call ran.
     bool WaitAndRunPending(int timeoutMs);
 
 private:
