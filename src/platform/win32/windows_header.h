@@ -9,6 +9,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <srrestoreptapi.h>
 #include <tlhelp32.h>
 #include <winioctl.h>
 // clang-format on
