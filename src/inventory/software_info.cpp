@@ -9,6 +9,7 @@
 #include "frame/registry_routines.h"
 #include "frame/text_encoding.h"
 #include "inventory/software_cache.h"
+#include "inventory/toolbar_inventory.h"
 #include "inventory/uninstall_keys.h"
 
 namespace zentu {
@@ -25,10 +26,9 @@ std::wstring FolderOf(const std::wstring& path) {
 
 // The toolbars of both views and their merge into the programs that installed them.
 void CollectToolbars(const Platform& platform, std::vector<TSoftInfo>& list, size_t programCount, bool wow64) {
-    (void)platform;
-    (void)list;
-    (void)programCount;
-    (void)wow64;
+    ScanToolbars(platform, list, false);
+    if (wow64) ScanToolbars(platform, list, true);
+    MergeToolbarsIntoPrograms(platform, list, programCount);
 }
 
 // Refresh matches a fresh record to a held one by name and uninstall command, ignoring case.
@@ -140,8 +140,9 @@ int TSoftwareInfo::FillView(SoftwareListSink* listView, int viewCode, const std:
     // Rows are built under the record lock and handed to the sink after it, so a sink may call
     // back into the inventory.
     std::vector<SoftwareListItem> items;
-    records_.ForEach([&](size_t index, const TSoftInfo& record) {
-        if (record.Hidden || !IsInView(record, viewCode, now) || !MatchesSearch(record.DisplayName, upperSearch)) return;
+    records_.ForEachWithUpperName([&](size_t index, const TSoftInfo& record, const std::wstring& upperName) {
+        if (record.Hidden || !IsInView(record, viewCode, now)) return;
+        if (upperName.find(upperSearch) == std::wstring::npos) return;
         items.push_back(MakeListItem(record, index));
     });
     listView->BeginUpdate(kViewCapacity);
@@ -174,8 +175,8 @@ int TSoftwareInfo::FindByInstallFolder(const std::wstring& filePath, std::vector
 int TSoftwareInfo::FindByName(const std::wstring& text, std::vector<std::wstring>* list) const {
     if (list == nullptr) return 0;
     const std::wstring upperText = UpperCase(text);
-    records_.ForEach([&](size_t index, const TSoftInfo& record) {
-        if (!record.Hidden && UpperCase(record.DisplayName).find(upperText) != std::wstring::npos) {
+    records_.ForEachWithUpperName([&](size_t index, const TSoftInfo& record, const std::wstring& upperName) {
+        if (!record.Hidden && upperName.find(upperText) != std::wstring::npos) {
             list->push_back(std::to_wstring(index));
         }
     });

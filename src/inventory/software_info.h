@@ -161,15 +161,6 @@ private:
     std::unique_ptr<InventoryAnalysis> analysis_;
 };
 
-// Seams of the toolbar inventory (toolbar_inventory.h) and the analysis cache (software_cache.h),
-// which define them; declared here so the inventory's side of the contract is written down once.
-// Appends the toolbar records of one view and answers the list's count.
-int ScanToolbars(const Platform& platform, std::vector<TSoftInfo>& list, bool view64);
-// Attaches toolbar records (indexes from programCount on) to the programs that installed them.
-void MergeToolbarsIntoPrograms(const Platform& platform, std::vector<TSoftInfo>& list, size_t programCount);
-// Lays "SoftwareCache.ini" over the visible records; nothing when the file does not exist.
-void ApplyCache(const Platform& platform, const std::wstring& cachePath, SoftwareRecords& records);
-
 // Every program and toolbar record, as Create and RefreshInventory collect them (uninstall keys of
 // both views, toolbars of both views, toolbars merged into their programs).
 std::vector<TSoftInfo> CollectSoftware(const Platform& platform);

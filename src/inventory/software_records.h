@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "frame/text_encoding.h"
 #include "inventory/soft_info.h"
 
 namespace zentu {
@@ -39,6 +40,7 @@ public:
     // Appends a record and answers its index.
     size_t Append(TSoftInfo record) {
         std::lock_guard lock(mutex_);
+        upperNames_.push_back(UpperCase(record.DisplayName));
         records_.push_back(std::move(record));
         return records_.size() - 1;
     }
@@ -49,6 +51,7 @@ public:
         std::lock_guard lock(mutex_);
         if (index >= records_.size()) return false;
         fn(records_[index]);
+        upperNames_[index] = UpperCase(records_[index].DisplayName);
         return true;
     }
 
@@ -59,16 +62,28 @@ public:
         for (size_t i = 0; i < records_.size(); ++i) fn(i, records_[i]);
     }
 
+    // Runs fn(size_t index, const TSoftInfo&, const std::wstring& upperCasedName) for every record in
+    // index order: searches by name need not upper-case every name again.
+    template <typename Fn>
+    void ForEachWithUpperName(Fn&& fn) const {
+        std::lock_guard lock(mutex_);
+        for (size_t i = 0; i < records_.size(); ++i) fn(i, records_[i], upperNames_[i]);
+    }
+
     // Runs fn(size_t index, TSoftInfo&) for every record in index order.
     template <typename Fn>
     void ForEachMutable(Fn&& fn) {
         std::lock_guard lock(mutex_);
-        for (size_t i = 0; i < records_.size(); ++i) fn(i, records_[i]);
+        for (size_t i = 0; i < records_.size(); ++i) {
+            fn(i, records_[i]);
+            upperNames_[i] = UpperCase(records_[i].DisplayName);
+        }
     }
 
 private:
     mutable std::mutex mutex_;
     std::deque<TSoftInfo> records_;
+    std::deque<std::wstring> upperNames_;  // UpperCase(DisplayName) of each record, kept with it
 };
 
 }  // namespace zentu

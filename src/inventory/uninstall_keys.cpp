@@ -35,22 +35,22 @@ struct UninstallValues {
     std::wstring readme;
 };
 
-std::wstring* StringSlot(UninstallValues& values, const std::wstring& upperName) {
-    static const std::pair<const wchar_t*, std::wstring UninstallValues::*> kSlots[] = {
-        {L"DISPLAYNAME", &UninstallValues::displayName},
-        {L"UNINSTALLSTRING", &UninstallValues::uninstallString},
-        {L"PUBLISHER", &UninstallValues::publisher},
-        {L"HELPLINK", &UninstallValues::helpLink},
-        {L"DISPLAYVERSION", &UninstallValues::displayVersion},
-        {L"URLINFOABOUT", &UninstallValues::urlInfoAbout},
-        {L"URLUPDATEINFO", &UninstallValues::urlUpdateInfo},
-        {L"INSTALLDATE", &UninstallValues::installDate},
-        {L"INSTALLLOCATION", &UninstallValues::installLocation},
-        {L"DISPLAYICON", &UninstallValues::displayIcon},
-        {L"README", &UninstallValues::readme},
+std::wstring* StringSlot(UninstallValues& values, const std::wstring& name) {
+    static constexpr std::pair<std::wstring_view, std::wstring UninstallValues::*> kSlots[] = {
+        {L"DisplayName", &UninstallValues::displayName},
+        {L"UninstallString", &UninstallValues::uninstallString},
+        {L"Publisher", &UninstallValues::publisher},
+        {L"HelpLink", &UninstallValues::helpLink},
+        {L"DisplayVersion", &UninstallValues::displayVersion},
+        {L"URLInfoAbout", &UninstallValues::urlInfoAbout},
+        {L"URLUpdateInfo", &UninstallValues::urlUpdateInfo},
+        {L"InstallDate", &UninstallValues::installDate},
+        {L"InstallLocation", &UninstallValues::installLocation},
+        {L"DisplayIcon", &UninstallValues::displayIcon},
+        {L"Readme", &UninstallValues::readme},
     };
-    for (const auto& [name, member] : kSlots) {
-        if (upperName == name) return &(values.*member);
+    for (const auto& [slotName, member] : kSlots) {
+        if (EqualsIgnoreCase(name, slotName)) return &(values.*member);
     }
     return nullptr;
 }
@@ -59,12 +59,11 @@ std::wstring* StringSlot(UninstallValues& values, const std::wstring& upperName)
 UninstallValues DecodeValues(const std::vector<RegValue>& raw) {
     UninstallValues values;
     for (const RegValue& value : raw) {
-        const std::wstring name = UpperCase(value.name);
-        if (name == L"SYSTEMCOMPONENT") {
+        if (EqualsIgnoreCase(value.name, L"SystemComponent")) {
             values.systemComponent = value.type == RegType::DWord ? value.AsInteger() : 0;
-        } else if (name == L"ESTIMATEDSIZE") {
+        } else if (EqualsIgnoreCase(value.name, L"EstimatedSize")) {
             values.estimatedSize = value.type == RegType::DWord ? value.AsInteger() : 0;
-        } else if (std::wstring* slot = StringSlot(values, name)) {
+        } else if (std::wstring* slot = StringSlot(values, value.name)) {
             *slot = value.IsString() ? value.AsString() : std::wstring();
         }
     }

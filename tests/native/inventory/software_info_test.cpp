@@ -351,6 +351,28 @@ TEST_F(SoftwareInfoTest, NothingButRemoveEntryWritesTheRegistry) {
     EXPECT_EQ(fake.registry.writeOpenCount(), 0);
 }
 
+TEST_F(SoftwareInfoTest, CreateMergesAToolbarIntoTheProgramThatInstalledIt) {
+    fake.system.SetIsWow64(false);
+    const std::wstring classId = L"{0A0B0C0D-1111-2222-3333-444455556666}";
+    fake.files.AddFile(L"C:\\Apps\\Finder\\finder.dll");
+    fake.registry.AddKey(RootKey::ClassesRoot, L"CLSID\\" + classId);
+    fake.registry.SetValue(RootKey::ClassesRoot, L"CLSID\\" + classId, Text(L"", L"Finder Bar"));
+    fake.registry.SetValue(RootKey::ClassesRoot, L"CLSID\\" + classId + L"\\InprocServer32",
+                           Text(L"", L"C:\\Apps\\Finder\\finder.dll"));
+    fake.registry.AddKey(RootKey::CurrentUser, L"SOFTWARE\\Microsoft\\Internet Explorer\\Toolbar");
+    fake.registry.SetValue(RootKey::CurrentUser, L"SOFTWARE\\Microsoft\\Internet Explorer\\Toolbar",
+                           RegValue::FromBinary(classId, {0}));
+    AddProgram(fake.registry, RootKey::LocalMachine, L"Finder", L"Finder Bar 2.0");
+    auto inventory = Create();
+    EXPECT_EQ(Shown(*inventory, view::kToolbars), (Names{L"Finder Bar 2.0"}));
+    EXPECT_EQ(Shown(*inventory, view::kAllPrograms), (Names{L"Finder Bar 2.0"}));
+    TSoftInfo program;
+    ASSERT_TRUE(inventory->GetSoftInfo(0, program));
+    EXPECT_TRUE(program.IsToolbar);
+    EXPECT_EQ(program.ToolbarClassId, classId);
+    EXPECT_EQ(program.ToolbarFile, L"C:\\Apps\\Finder\\finder.dll");
+}
+
 // An analysis that records what the inventory asks of it.
 struct AnalysisLog {
     std::vector<std::string> calls;
