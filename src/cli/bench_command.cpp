@@ -68,7 +68,8 @@ size_t RawUninstallWalk(const Platform& platform) {
     std::vector<RegView> views{RegView::Native};
     if (IsWow64(platform.system)) views.push_back(RegView::Wow64_64);
     for (RegView view : views)
-        for (RootKey root : {RootKey::LocalMachine, RootKey::CurrentUser}) keys += WalkTree(platform.registry, root, view);
+        for (RootKey root : {RootKey::LocalMachine, RootKey::CurrentUser})
+            keys += WalkTree(platform.registry, root, view);
     return keys;
 }
 
@@ -81,9 +82,8 @@ int RunBenchCommand(const Platform& platform, const BenchOptions& options, const
     size_t records = 0;
     const double raw = FastestMilliseconds(options.rounds, [&] { keys = RawUninstallWalk(platform); });
     const double collect = FastestMilliseconds(options.rounds, [&] { records = CollectSoftware(platform).size(); });
-    const double create = FastestMilliseconds(options.rounds, [&] {
-        TSoftwareInfo inventory(platform, PlainInventoryOptions(platform));
-    });
+    const double create = FastestMilliseconds(
+        options.rounds, [&] { TSoftwareInfo inventory(platform, PlainInventoryOptions(platform)); });
     console.out(L"keys walked: " + std::to_wstring(keys) + L", records collected: " + std::to_wstring(records) +
                 L", rounds: " + std::to_wstring(options.rounds) + L"\n");
     console.out(L"raw walk:            " + Milliseconds(raw) + L"\n");

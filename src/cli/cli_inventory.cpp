@@ -10,8 +10,6 @@ InventoryOptions PlainInventoryOptions(const Platform& platform) {
     return options;
 }
 
-std::wstring RecordKeyText(const TSoftInfo& record) {
-    return record.RootKeyName + record.KeyPath;
-}
+std::wstring RecordKeyText(const TSoftInfo& record) { return record.RootKeyName + record.KeyPath; }
 
 }  // namespace zentu

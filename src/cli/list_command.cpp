@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "cli/cli_analysis.h"
 #include "cli/cli_inventory.h"

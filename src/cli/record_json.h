@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-
 #include <nlohmann/json.hpp>
 
 #include "inventory/soft_info.h"

@@ -1,11 +1,11 @@
 // Runs the console front end on the fake platform and keeps what it wrote and read.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "cli/cli_app.h"
 #include "platform/fake/fake_platform.h"
@@ -20,8 +20,7 @@ struct CliOutcome {
 };
 
 // answers are the lines the console "types" when asked; after them the input is at its end.
-inline CliOutcome RunCliOn(FakePlatform& fake, std::vector<std::wstring> args,
-                           std::deque<std::wstring> answers = {}) {
+inline CliOutcome RunCliOn(FakePlatform& fake, std::vector<std::wstring> args, std::deque<std::wstring> answers = {}) {
     CliOutcome outcome;
     ConsoleStreams console;
     console.out = [&outcome](const std::wstring& text) { outcome.out += text; };

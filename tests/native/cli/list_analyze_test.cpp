@@ -1,7 +1,7 @@
-#include <string>
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "frame/text_encoding.h"
 #include "native/cli/cli_fixture.h"
@@ -24,10 +24,10 @@ protected:
         fake.files.AddFile(kFolder + L"\\data\\big.dat", std::string(5000, 'd'));
         fake.files.AddFile(kFolder + L"\\uninst.exe", std::string(240, 'u'));
         // No size and no date in the registration: only the analysis can tell.
-        AddUninstallEntry(fake.registry, RootKey::LocalMachine, L"Measured",
-                          {Text(L"DisplayName", L"Measured App"), Text(L"Publisher", L"Tape Measure Ltd"),
-                           Text(L"UninstallString", L"\"" + kFolder + L"\\uninst.exe\""),
-                           Text(L"InstallLocation", kFolder)});
+        AddUninstallEntry(
+            fake.registry, RootKey::LocalMachine, L"Measured",
+            {Text(L"DisplayName", L"Measured App"), Text(L"Publisher", L"Tape Measure Ltd"),
+             Text(L"UninstallString", L"\"" + kFolder + L"\\uninst.exe\""), Text(L"InstallLocation", kFolder)});
     }
 
     nlohmann::json OnlyRecord(const CliOutcome& outcome) {

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "frame/text_encoding.h"
 #include "native/cli/cli_fixture.h"
@@ -48,13 +48,34 @@ protected:
 };
 
 TEST_F(ListCommandTest, JsonHasIndexThenEveryRecordFieldInRecordOrder) {
-    const std::vector<std::string> expected = {
-        "Index",          "DisplayName",     "HelpLink",        "Publisher",         "DisplayVersion",
-        "URLInfoAbout",   "URLUpdateInfo",   "InstallDateText", "SizeText",          "RootKeyName",
-        "KeyPath",        "UninstallString", "DisplayIcon",     "InstallLocation",   "IconIndex",
-        "ImageIndex",     "Size",            "InstallDate",     "LastAccessDate",    "LastAccessDateText",
-        "IsX64",          "IsWindowsUpdate", "IsToolbar",       "Hidden",            "IsSystemComponent",
-        "ToolbarClassId", "ToolbarFile",     "Readme"};
+    const std::vector<std::string> expected = {"Index",
+                                               "DisplayName",
+                                               "HelpLink",
+                                               "Publisher",
+                                               "DisplayVersion",
+                                               "URLInfoAbout",
+                                               "URLUpdateInfo",
+                                               "InstallDateText",
+                                               "SizeText",
+                                               "RootKeyName",
+                                               "KeyPath",
+                                               "UninstallString",
+                                               "DisplayIcon",
+                                               "InstallLocation",
+                                               "IconIndex",
+                                               "ImageIndex",
+                                               "Size",
+                                               "InstallDate",
+                                               "LastAccessDate",
+                                               "LastAccessDateText",
+                                               "IsX64",
+                                               "IsWindowsUpdate",
+                                               "IsToolbar",
+                                               "Hidden",
+                                               "IsSystemComponent",
+                                               "ToolbarClassId",
+                                               "ToolbarFile",
+                                               "Readme"};
     const CliOutcome outcome = RunCliOn(fake, {L"list", L"--json"});
     const auto list = nlohmann::ordered_json::parse(Utf8FromWide(outcome.out), nullptr, false);
     ASSERT_TRUE(list.is_array());
@@ -109,9 +130,9 @@ TEST_F(ListCommandTest, JsonCarriesTheRegistrationsValuesWithTypes) {
 
 TEST_F(ListCommandTest, JsonListsVisibleRecordsOnceInIndexOrder) {
     const nlohmann::json list = ListJson();
-    EXPECT_EQ(Names(list), (std::set<std::string>{"Alpha Editor", "Gamma Runtime",
-                                                  "Security Update for Windows (KB123456)", "Delta Sync",
-                                                  "Epsilon Player", "Beta Tool"}));
+    EXPECT_EQ(Names(list),
+              (std::set<std::string>{"Alpha Editor", "Gamma Runtime", "Security Update for Windows (KB123456)",
+                                     "Delta Sync", "Epsilon Player", "Beta Tool"}));
     EXPECT_EQ(list.size(), 6u) << "a name listed twice";
     for (size_t i = 1; i < list.size(); ++i) EXPECT_LT(list[i - 1]["Index"], list[i]["Index"]);
 
@@ -129,8 +150,8 @@ struct ViewCase {
 };
 
 TEST_F(ListCommandTest, ViewCodeAndSearchTextChooseTheRecords) {
-    const std::set<std::string> all = {"Alpha Editor",   "Gamma Runtime", "Security Update for Windows (KB123456)",
-                                       "Delta Sync",     "Epsilon Player", "Beta Tool"};
+    const std::set<std::string> all = {"Alpha Editor", "Gamma Runtime",  "Security Update for Windows (KB123456)",
+                                       "Delta Sync",   "Epsilon Player", "Beta Tool"};
     std::set<std::string> programs = all;
     programs.erase("Security Update for Windows (KB123456)");
     const ViewCase cases[] = {
@@ -140,8 +161,9 @@ TEST_F(ListCommandTest, ViewCodeAndSearchTextChooseTheRecords) {
         {{L"--view", L"2"}, {}},
         {{L"--view", L"3"}, {"Security Update for Windows (KB123456)"}},
         {{L"--search", L"eDiToR"}, {"Alpha Editor"}},
-        {{L"--search", L"a"}, {"Alpha Editor", "Gamma Runtime", "Security Update for Windows (KB123456)",
-                               "Delta Sync", "Epsilon Player", "Beta Tool"}},
+        {{L"--search", L"a"},
+         {"Alpha Editor", "Gamma Runtime", "Security Update for Windows (KB123456)", "Delta Sync", "Epsilon Player",
+          "Beta Tool"}},
         {{L"--search", L"(kb"}, {"Security Update for Windows (KB123456)"}},
         {{L"--view", L"1", L"--search", L"(KB"}, {}},
         {{L"--search", L""}, all},

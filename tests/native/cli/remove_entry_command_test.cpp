@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "frame/text_encoding.h"
 #include "inventory/software_info.h"
@@ -50,7 +50,7 @@ struct AnswerCase {
 
 TEST_F(RemoveEntryCommandTest, RemovesOnlyAfterAYes) {
     const AnswerCase cases[] = {
-        {{L"y"}, true}, {{L"YES"}, true}, {{L" Yes \r"}, true}, {{L"n"}, false},
+        {{L"y"}, true}, {{L"YES"}, true},   {{L" Yes \r"}, true}, {{L"n"}, false},
         {{L""}, false}, {{L"yess"}, false}, {{}, false},  // end of input
     };
     for (const AnswerCase& c : cases) {
@@ -73,10 +73,11 @@ TEST_F(RemoveEntryCommandTest, RemovesOnlyAfterAYes) {
         EXPECT_EQ(outcome.exitCode, c.removed ? 0 : 1) << Utf8FromWide(answer);
         EXPECT_EQ(machine.registry.KeyExists(RootKey::LocalMachine, kUninstall + L"Alpha"), !c.removed)
             << Utf8FromWide(answer);
-        EXPECT_EQ(outcome.out.find(L"Removed the uninstall entry of \"Alpha Editor\" "
-                                   L"(HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Alpha)") !=
-                      std::wstring::npos,
-                  c.removed)
+        EXPECT_EQ(
+            outcome.out.find(L"Removed the uninstall entry of \"Alpha Editor\" "
+                             L"(HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Alpha)") !=
+                std::wstring::npos,
+            c.removed)
             << Utf8FromWide(outcome.out);
     }
 }
@@ -88,7 +89,8 @@ TEST_F(RemoveEntryCommandTest, YesSkipsTheQuestionAndTheEntryLeavesTheList) {
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.linesRead, 0);
     EXPECT_EQ(outcome.err, L"");
-    EXPECT_FALSE(fake.registry.KeyExists(RootKey::CurrentUser, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Epsilon"));
+    EXPECT_FALSE(fake.registry.KeyExists(RootKey::CurrentUser,
+                                         L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Epsilon"));
     for (const auto& name : ListedNames()) EXPECT_NE(name, "Epsilon Player");
 }
 

@@ -1,0 +1,262 @@
+#include "cli/uninstall_command.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/console_interrupt.h"
+#include "inventory/software_info.h"
+#include "native/cli/cli_programs.h"
+#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_system_restore.h"
+
+namespace zentu {
+namespace {
+
+constexpr wchar_t kAlphaUninstaller[] = L"\"C:\\Program Files (x86)\\Alpha\\uninst.exe\"";
+constexpr wchar_t kLog[] = L"C:\\Users\\Tester\\AppData\\Roaming\\Zentu\\Zentu Uninstaller\\Log\\2024-03-15.log";
+constexpr wchar_t kSettings[] = L"C:\\Users\\Tester\\AppData\\Roaming\\Zentu\\Zentu Uninstaller\\Select.ini";
+
+class TestInterrupt final : public ConsoleInterrupt {
+public:
+    void SetHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
+    // Ctrl+C as the console delivers it: on a thread of its own.
+    bool Press() {
+        if (!handler_) return false;
+        std::thread(handler_).join();
+        return true;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+struct Outcome {
+    int exitCode = -1;
+    std::wstring out;
+    std::wstring err;
+};
+
+class UninstallCommandTest : public ::testing::Test {
+protected:
+    UninstallCommandTest() { testing_cli::AddPrograms(fake); }
+
+    Outcome Run(std::vector<std::wstring> args, std::deque<std::wstring> answers = {}) {
+        Outcome outcome;
+        ConsoleStreams console;
+        console.out = [&outcome](const std::wstring& text) { outcome.out += text; };
+        console.err = [&outcome](const std::wstring& text) { outcome.err += text; };
+        console.readLine = [&answers](std::wstring& line) {
+            if (answers.empty()) return false;
+            line = answers.front();
+            answers.pop_front();
+            return true;
+        };
+        args.insert(args.begin(), {L"zentu-cli.exe", L"uninstall"});
+        outcome.exitCode = RunCli(fake.platform(), args, console, UninstallCommandServices{&restore, &interrupt});
+        return outcome;
+    }
+
+    std::wstring IndexOf(const std::wstring& name) {
+        TSoftwareInfo inventory(fake.platform(), InventoryOptions{});
+        for (int i = 0; i < inventory.Count(); ++i) {
+            TSoftInfo record;
+            if (inventory.GetSoftInfo(i, record) && record.DisplayName == name && !record.Hidden) {
+                return std::to_wstring(i);
+            }
+        }
+        return L"-1";
+    }
+
+    std::vector<std::wstring> Commands() const {
+        std::vector<std::wstring> commands;
+        for (const StartedCommand& started : fake.processes.startedCommands()) commands.push_back(started.commandLine);
+        return commands;
+    }
+
+    std::string Log() const { return fake.files.FileContent(kLog).value_or("<none>"); }
+
+    FakePlatform fake;
+    FakeSystemRestore restore;
+    TestInterrupt interrupt;
+};
+
+TEST_F(UninstallCommandTest, RunsTheProgramsUninstallerWithARestorePointAndLogsIt) {
+    const Outcome outcome = Run({IndexOf(L"Alpha Editor"), L"--yes"});
+
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(Commands(), std::vector<std::wstring>{kAlphaUninstaller});
+    EXPECT_EQ(restore.requests().size(), 1u);
+    EXPECT_NE(outcome.out.find(L"Creating System Restore Point finished.\n"), std::wstring::npos);
+    EXPECT_NE(outcome.out.find(std::wstring(L"[Alpha Editor] ran ") + kAlphaUninstaller), std::wstring::npos);
+    EXPECT_NE(outcome.out.find(L"all its processes ended; ended 3/15/2024 2:30:00 PM"), std::wstring::npos);
+    EXPECT_NE(Log().find("\r\n[Alpha Editor]\r\nOperation:Standard Uninstall\r\nDate:3/15/2024 2:30:00 PM\r\n\r\n"),
+              std::string::npos);
+    EXPECT_EQ(Log().rfind("====================================\r\n", 0), 0u);
+}
+
+TEST_F(UninstallCommandTest, RunsABatchInTheOrderGivenAndTheMsiProductWithItsRemovalSwitch) {
+    const Outcome outcome = Run({IndexOf(L"Gamma Runtime"), IndexOf(L"Alpha Editor"), L"--yes", L"--no-restore-point"});
+
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(Commands(), (std::vector<std::wstring>{std::wstring(L"MsiExec.exe /X") + testing_cli::kMsiCode,
+                                                     kAlphaUninstaller}));
+    EXPECT_LT(Log().find("[Gamma Runtime]"), Log().find("[Alpha Editor]"));
+}
+
+struct RestorePointCase {
+    const char* stored;  // "Select.ini"; nullptr: none
+    std::vector<std::wstring> flags;
+    bool expectRequest;
+};
+
+class RestorePointChoiceTest : public UninstallCommandTest, public ::testing::WithParamInterface<RestorePointCase> {};
+
+TEST_P(RestorePointChoiceTest, FollowsTheFlagElseTheStoredChoice) {
+    if (GetParam().stored) fake.files.AddFile(kSettings, GetParam().stored);
+    std::vector<std::wstring> args{IndexOf(L"Alpha Editor"), L"--yes"};
+    args.insert(args.end(), GetParam().flags.begin(), GetParam().flags.end());
+
+    const Outcome outcome = Run(args);
+
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(restore.requests().size(), GetParam().expectRequest ? 1u : 0u);
+    if (!GetParam().expectRequest) {
+        EXPECT_NE(outcome.out.find(L"Creating System Restore Point skipped."), std::wstring::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, RestorePointChoiceTest,
+                         ::testing::Values(RestorePointCase{nullptr, {}, true},
+                                           RestorePointCase{"[Main]\r\nCreateResotrePoint=0\r\n", {}, false},
+                                           RestorePointCase{"[Main]\r\nCreateResotrePoint=0\r\n", {L"--restore-point"}, true},
+                                           RestorePointCase{nullptr, {L"--no-restore-point"}, false}));
+
+TEST_F(UninstallCommandTest, TheFlagsDoNotChangeTheStoredChoice) {
+    fake.files.AddFile(kSettings, "[Main]\r\nAdvanced=0\r\nCreateResotrePoint=0\r\n");
+    Run({IndexOf(L"Alpha Editor"), L"--yes", L"--restore-point"});
+    EXPECT_EQ(fake.files.FileContent(kSettings), "[Main]\r\nAdvanced=0\r\nCreateResotrePoint=0\r\n");
+}
+
+TEST_F(UninstallCommandTest, AsksFirstAndDoesNothingUnlessTheAnswerIsYes) {
+    for (const wchar_t* answer : {L"n", L"", L"maybe"}) {
+        const Outcome outcome = Run({IndexOf(L"Alpha Editor")}, {answer});
+        EXPECT_EQ(outcome.exitCode, 1) << answer;
+        EXPECT_NE(outcome.out.find(L"Are you sure you want to uninstall the selected programs? [y/N] "),
+                  std::wstring::npos);
+    }
+    EXPECT_EQ(Run({IndexOf(L"Alpha Editor")}).exitCode, 1) << "end of input";
+    EXPECT_TRUE(Commands().empty());
+
+    EXPECT_EQ(Run({IndexOf(L"Alpha Editor")}, {L" Yes "}).exitCode, 0);
+    EXPECT_EQ(Commands().size(), 1u);
+}
+
+struct BadArgumentsCase {
+    const char* name;
+    std::vector<std::wstring> args;
+    const wchar_t* message;  // part of the one line on stderr; nullptr: any
+};
+
+class BadArgumentsTest : public UninstallCommandTest, public ::testing::WithParamInterface<BadArgumentsCase> {};
+
+TEST_P(BadArgumentsTest, GiveOneLineOnStderrAndExitCodeTwo) {
+    const Outcome outcome = Run(GetParam().args);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_FALSE(outcome.err.empty());
+    EXPECT_EQ(outcome.err.find(L'\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
+    if (GetParam().message) EXPECT_NE(outcome.err.find(GetParam().message), std::wstring::npos) << outcome.err;
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_TRUE(restore.requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BadArgumentsTest,
+    ::testing::Values(BadArgumentsCase{"NoIndex", {L"--yes"}, L"at least one INDEX"},
+                      BadArgumentsCase{"NotANumber", {L"abc", L"--yes"}, L"'abc' is not a program index"},
+                      BadArgumentsCase{"Fraction", {L"1.5", L"--yes"}, L"not a program index"},
+                      BadArgumentsCase{"OutOfRange", {L"999", L"--yes"}, L"index 999 is out of range (valid indexes are 0 to"},
+                      BadArgumentsCase{"Huge", {L"99999999999999999999", L"--yes"}, L"out of range"},
+                      BadArgumentsCase{"OneBadAmongGood", {L"0", L"x", L"--yes"}, L"'x' is not a program index"},
+                      BadArgumentsCase{"BothRestoreFlags", {L"0", L"--restore-point", L"--no-restore-point"}, nullptr},
+                      BadArgumentsCase{"IndexAndFile", {L"0", L"--file", L"C:\\x.exe"}, nullptr},
+                      BadArgumentsCase{"UnknownFlag", {L"0", L"--force"}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UninstallCommandTest, AHiddenDuplicateIsNotUninstalled) {
+    TSoftwareInfo inventory(fake.platform(), InventoryOptions{});
+    for (int i = 0; i < inventory.Count(); ++i) {
+        TSoftInfo record;
+        if (inventory.GetSoftInfo(i, record) && record.Hidden) {
+            const Outcome outcome = Run({std::to_wstring(i), L"--yes"});
+            EXPECT_EQ(outcome.exitCode, 2);
+            EXPECT_NE(outcome.err.find(L"is not shown in the list"), std::wstring::npos);
+            return;
+        }
+    }
+    GTEST_SKIP() << "the fixture has no hidden record";
+}
+
+TEST_F(UninstallCommandTest, AnUninstallerThatCannotStartIsReportedAndTheRunGoesOn) {
+    fake.processes.AddScript(kAlphaUninstaller, {.startStatus = Status(err::kFileNotFound)});
+
+    const Outcome only = Run({IndexOf(L"Alpha Editor"), L"--yes", L"--no-restore-point"});
+    EXPECT_EQ(only.exitCode, 1) << "nothing could be started";
+    EXPECT_NE(only.out.find(L"could not be started (error 2)"), std::wstring::npos) << only.out;
+    EXPECT_NE(Log().find("[Alpha Editor]"), std::string::npos) << "its lines are still written";
+
+    const Outcome batch = Run({IndexOf(L"Alpha Editor"), IndexOf(L"Gamma Runtime"), L"--yes", L"--no-restore-point"});
+    EXPECT_EQ(batch.exitCode, 0);
+    EXPECT_NE(batch.out.find(L"[Gamma Runtime] ran MsiExec.exe /X"), std::wstring::npos);
+}
+
+TEST_F(UninstallCommandTest, CtrlCEndsTheWaitStartsNothingMoreAndWritesNoLog) {
+    fake.processes.AddScript(kAlphaUninstaller, {.polls = {{700}}, .onPoll = [this](size_t poll) {
+                                                     if (poll == 2) EXPECT_TRUE(interrupt.Press());
+                                                 }});
+
+    const Outcome outcome = Run({IndexOf(L"Alpha Editor"), IndexOf(L"Gamma Runtime"), L"--yes", L"--no-restore-point"});
+
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(Commands(), std::vector<std::wstring>{kAlphaUninstaller});
+    EXPECT_NE(outcome.out.find(L"cancelled; the uninstaller may still be running"), std::wstring::npos);
+    EXPECT_NE(outcome.out.find(L"Cancelled:"), std::wstring::npos);
+    EXPECT_EQ(Log(), "<none>");
+    EXPECT_FALSE(interrupt.Press()) << "Ctrl+C is the console's again once the run has ended";
+}
+
+class ForcedFileCommandTest : public UninstallCommandTest {
+protected:
+    static constexpr wchar_t kFile[] = L"C:\\Leftover\\tool.exe";
+};
+
+TEST_F(ForcedFileCommandTest, DeletesTheFileAndLogsAForcedUninstall) {
+    fake.files.AddFile(kFile, "MZ");
+    const Outcome outcome = Run({L"--file", kFile, L"--yes", L"--no-restore-point"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_FALSE(fake.files.Exists(kFile));
+    EXPECT_NE(outcome.out.find(std::wstring(L"[tool.exe] deleted ") + kFile), std::wstring::npos);
+    EXPECT_NE(Log().find("[tool.exe]\r\nOperation:Forced Uninstall\r\n"), std::string::npos);
+}
+
+TEST_F(ForcedFileCommandTest, ALockedFileIsLeftForTheNextRestart) {
+    fake.files.AddFile(kFile, "MZ");
+    fake.files.SetLocked(kFile);
+    const Outcome outcome = Run({L"--file", kFile, L"--yes", L"--no-restore-point"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    ASSERT_EQ(fake.files.RestartOperations().size(), 1u);
+    EXPECT_NE(outcome.out.find(L"will be deleted at the next restart"), std::wstring::npos);
+}
+
+TEST_F(ForcedFileCommandTest, AMissingFileIsReportedAndNothingHappens) {
+    const Outcome outcome = Run({L"--file", kFile, L"--yes"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.err.find(L"no such file"), std::wstring::npos);
+    EXPECT_TRUE(restore.requests().empty());
+}
+
+}  // namespace
+}  // namespace zentu
