@@ -93,8 +93,8 @@ TEST_F(RegistryContract, AbsentKeysAndValuesAreNotFoundRatherThanFailures) {
     EXPECT_EQ(Open(registry(), keyPath() + L"\\Missing", &status), nullptr);
     EXPECT_TRUE(status.notFound()) << status.code();
     EXPECT_TRUE(registry().DeleteTree(RootKey::CurrentUser, keyPath() + L"\\Missing", RegView::Native).notFound());
-    EXPECT_TRUE(registry().DeleteTree(RootKey::CurrentUser, keyPath() + L"\\Missing\\Deeper", RegView::Native)
-                    .notFound());
+    EXPECT_TRUE(
+        registry().DeleteTree(RootKey::CurrentUser, keyPath() + L"\\Missing\\Deeper", RegView::Native).notFound());
 
     auto key = Create(registry(), keyPath());
     ASSERT_NE(key, nullptr);
@@ -130,8 +130,8 @@ TEST_F(RegistryContract, DeleteTreeRemovesTheKeyAndEverythingBelowIt) {
         ASSERT_NE(key, nullptr);
         ASSERT_TRUE(key->WriteValue(RegValue::FromString(L"v", L"data")).ok());
     }
-    auto doomed = registry().OpenKey(RootKey::CurrentUser, keyPath() + L"\\Doomed", RegView::Native,
-                                     RegAccess::ReadWrite);
+    auto doomed =
+        registry().OpenKey(RootKey::CurrentUser, keyPath() + L"\\Doomed", RegView::Native, RegAccess::ReadWrite);
     ASSERT_NE(doomed, nullptr);
     ASSERT_TRUE(doomed->WriteValue(RegValue::FromDWord(L"top", 7)).ok());
 
@@ -301,8 +301,8 @@ TEST_F(RegistryViewContract, ClassIdsOfThe32BitViewLiveBelowClassesWow6432Node) 
     Write(clsid, RegView::Native, L"", L"32-bit server");
     EXPECT_EQ(Read(redirected, RegView::Wow64_64, L""), L"32-bit server");
     EXPECT_EQ(Read(clsid, RegView::Wow64_64, L""), L"(absent)");
-    auto viaRoot = registry().OpenKey(RootKey::ClassesRoot, L"CLSID\\{" + leaf_ + L"}", RegView::Native,
-                                      RegAccess::Read);
+    auto viaRoot =
+        registry().OpenKey(RootKey::ClassesRoot, L"CLSID\\{" + leaf_ + L"}", RegView::Native, RegAccess::Read);
     ASSERT_NE(viaRoot, nullptr);
 }
 

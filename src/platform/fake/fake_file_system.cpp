@@ -39,9 +39,9 @@ namespace {
 using fake::FsNode;
 using fake::IEquals;
 
-constexpr uint32_t kErrorDirectory = 267;          // ERROR_DIRECTORY: "The directory name is invalid."
+constexpr uint32_t kErrorDirectory = 267;         // ERROR_DIRECTORY: "The directory name is invalid."
 constexpr uint32_t kErrorCantResolveName = 1921;  // ERROR_CANT_RESOLVE_FILENAME: junctions too deep
-constexpr int kMaxReparses = 63;  // NTFS follows at most this many reparse points per path
+constexpr int kMaxReparses = 63;                  // NTFS follows at most this many reparse points per path
 
 // Splits "C:\a\b" (also "\\?\C:\a", '/' as separator, "." and "..") into the drive letter and names.
 bool ParsePath(const std::wstring& path, wchar_t& drive, std::vector<std::wstring>& parts) {

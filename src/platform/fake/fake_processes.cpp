@@ -10,8 +10,7 @@ namespace {
 
 class FakeJob final : public Job {
 public:
-    FakeJob(ProcessScript script, uint32_t mainProcessId)
-        : script_(std::move(script)), mainProcessId_(mainProcessId) {}
+    FakeJob(ProcessScript script, uint32_t mainProcessId) : script_(std::move(script)), mainProcessId_(mainProcessId) {}
 
     Status ProcessIds(std::vector<uint32_t>& ids, size_t maxIds) const override {
         ids.clear();
@@ -82,8 +81,6 @@ void FakeProcesses::AddScript(const std::wstring& commandPrefix, ProcessScript s
     scripts_.emplace_back(commandPrefix, std::move(script));
 }
 
-void FakeProcesses::SetExeName(uint32_t processId, std::wstring exeName) {
-    exeNames_[processId] = std::move(exeName);
-}
+void FakeProcesses::SetExeName(uint32_t processId, std::wstring exeName) { exeNames_[processId] = std::move(exeName); }
 
 }  // namespace zentu

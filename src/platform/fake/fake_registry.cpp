@@ -13,9 +13,9 @@ struct RegNode {
     std::wstring name;
     std::vector<RegValue> values;
     std::vector<std::shared_ptr<RegNode>> children;
-    bool deleted = false;       // removed while a handle may still hold it
-    uint32_t openFailure = 0;   // simulated: opening fails with this code
-    bool readOnly = false;      // simulated: only read access is granted
+    bool deleted = false;      // removed while a handle may still hold it
+    uint32_t openFailure = 0;  // simulated: opening fails with this code
+    bool readOnly = false;     // simulated: only read access is granted
 
     RegNode* Child(const std::wstring& childName) const {
         for (const auto& child : children) {
@@ -166,6 +166,13 @@ FakeRegistry::FakeRegistry() {
     AddKey(RootKey::LocalMachine, L"SOFTWARE\\Wow6432Node", RegView::Wow64_64);
     AddKey(RootKey::LocalMachine, L"SYSTEM", RegView::Wow64_64);
     AddKey(RootKey::CurrentUser, L"Software\\Classes", RegView::Wow64_64);
+    // HKEY_USERS lists the loaded hives; the current user's two open as HKCU (see Resolve).
+    for (const std::wstring& hive : {std::wstring(L".DEFAULT"), std::wstring(kCurrentUserSid),
+                                     std::wstring(kCurrentUserSid) + L"_Classes", std::wstring(L"S-1-5-18")}) {
+        auto node = std::make_shared<RegNode>();
+        node->name = hive;
+        hives_[kHku]->children.push_back(std::move(node));
+    }
 }
 
 FakeRegistry::~FakeRegistry() = default;
@@ -180,11 +187,30 @@ FakeRegistry::Resolved FakeRegistry::Resolve(RootKey root, const std::wstring& p
             where.hive = kHklm;
             where.parts.insert(where.parts.begin(), {L"SOFTWARE", L"Classes"});
             break;
-        case RootKey::CurrentUser: where.hive = kHkcu; break;
-        case RootKey::LocalMachine: where.hive = kHklm; break;
-        case RootKey::Users: where.hive = kHku; break;
-        case RootKey::CurrentConfig: where.hive = kHkcc; break;
-        default: where.hive = -1; return where;
+        case RootKey::CurrentUser:
+            where.hive = kHkcu;
+            break;
+        case RootKey::LocalMachine:
+            where.hive = kHklm;
+            break;
+        case RootKey::Users:
+            where.hive = kHku;
+            // The signed-in user's hive is HKCU under another name.
+            if (!where.parts.empty() && IEquals(where.parts[0], kCurrentUserSid)) {
+                where.hive = kHkcu;
+                where.parts.erase(where.parts.begin());
+            } else if (!where.parts.empty() && IEquals(where.parts[0], std::wstring(kCurrentUserSid) + L"_Classes")) {
+                where.hive = kHkcu;
+                where.parts[0] = L"Classes";
+                where.parts.insert(where.parts.begin(), L"Software");
+            }
+            break;
+        case RootKey::CurrentConfig:
+            where.hive = kHkcc;
+            break;
+        default:
+            where.hive = -1;
+            return where;
     }
     if (!is64_ || view != RegView::Native) return where;
 
@@ -343,8 +369,7 @@ bool FakeRegistry::KeyExists(RootKey root, const std::wstring& path, RegView vie
     return Find(Resolve(root, path, view)) != nullptr;
 }
 
-bool FakeRegistry::ValueExists(RootKey root, const std::wstring& path, const std::wstring& name,
-                               RegView view) const {
+bool FakeRegistry::ValueExists(RootKey root, const std::wstring& path, const std::wstring& name, RegView view) const {
     return GetValue(root, path, name, view).has_value();
 }
 
@@ -386,8 +411,8 @@ void FakeRegistry::ClearKeyFailures() {
     for (auto& hive : hives_) clear(*hive);
 }
 
-void FakeRegistry::VanishAfterEnumeration(RootKey root, const std::wstring& parentPath,
-                                          const std::wstring& childName, RegView view) {
+void FakeRegistry::VanishAfterEnumeration(RootKey root, const std::wstring& parentPath, const std::wstring& childName,
+                                          RegView view) {
     if (auto parent = Find(Resolve(root, parentPath, view))) vanishes_.push_back({parent, childName});
 }
 

@@ -25,9 +25,13 @@ struct RegNode;
 //   HKCU\Software\Classes\{CLSID, Interface, ...} -> HKCU\Software\Classes\Wow6432Node\... ; rest of HKCU shared
 //   HKLM\SYSTEM and everything else -> shared
 // HKEY_CLASSES_ROOT is HKLM\SOFTWARE\Classes (redirected the same way); the per-user merge of
-// HKCU\Software\Classes is not modelled. HKEY_USERS and HKEY_CURRENT_CONFIG are trees of their own.
+// HKCU\Software\Classes is not modelled. HKEY_USERS\<kCurrentUserSid> is HKCU itself and
+// HKEY_USERS\<kCurrentUserSid>_Classes is HKCU\Software\Classes; the rest of HKEY_USERS and
+// HKEY_CURRENT_CONFIG are trees of their own.
 class FakeRegistry final : public Registry {
 public:
+    static constexpr const wchar_t* kCurrentUserSid = L"S-1-5-21-1004336348-1177238915-682003330-1001";
+
     FakeRegistry();
     ~FakeRegistry() override;
 

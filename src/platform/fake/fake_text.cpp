@@ -16,7 +16,7 @@ wchar_t FoldCase(wchar_t ch) {
         return isLower ? static_cast<wchar_t>(ch - 1) : ch;
     }
     if (ch >= 0x3B1 && ch <= 0x3C9 && ch != 0x3C2) return static_cast<wchar_t>(ch - 0x20);  // Greek
-    if (ch >= 0x430 && ch <= 0x44F) return static_cast<wchar_t>(ch - 0x20);                // Cyrillic
+    if (ch >= 0x430 && ch <= 0x44F) return static_cast<wchar_t>(ch - 0x20);                 // Cyrillic
     if (ch >= 0x450 && ch <= 0x45F) return static_cast<wchar_t>(ch - 0x50);
     return ch;
 }

@@ -39,10 +39,10 @@ TEST(FakeFileSystemPaths, MissingEntriesAndMissingFoldersHaveWindowsCodes) {
 TEST(FakeFileSystemPaths, SpellingsOfOnePathReachTheSameEntry) {
     FakeFileSystem files;
     files.AddFile(L"C:\\Program Files (x86)\\App\\app.exe", "MZ");
-    for (const wchar_t* path : {L"C:\\Program Files (x86)\\App\\app.exe", L"c:\\program files (x86)\\APP\\App.EXE",
-                                L"C:/Program Files (x86)/App/app.exe", L"\\\\?\\C:\\Program Files (x86)\\App\\app.exe",
-                                L"C:\\Program Files (x86)\\Other\\..\\App\\.\\app.exe",
-                                L"C:\\\\Program Files (x86)\\App\\\\app.exe"}) {
+    for (const wchar_t* path :
+         {L"C:\\Program Files (x86)\\App\\app.exe", L"c:\\program files (x86)\\APP\\App.EXE",
+          L"C:/Program Files (x86)/App/app.exe", L"\\\\?\\C:\\Program Files (x86)\\App\\app.exe",
+          L"C:\\Program Files (x86)\\Other\\..\\App\\.\\app.exe", L"C:\\\\Program Files (x86)\\App\\\\app.exe"}) {
         EXPECT_TRUE(files.FileExists(path)) << std::string(path, path + wcslen(path));
     }
     EXPECT_TRUE(files.FolderExists(L"C:\\Program Files (x86)\\App\\"));

@@ -42,16 +42,11 @@ TEST(FakePlatformDefaults, EnvironmentMatchesTheFolders) {
         std::wstring value;
     };
     const Case cases[] = {
-        {L"USERPROFILE", fake.shell.GetSpecialFolder(0x28)},
-        {L"APPDATA", fake.shell.GetSpecialFolder(0x1A)},
-        {L"localappdata", fake.shell.GetSpecialFolder(0x1C)},
-        {L"ProgramFiles", fake.shell.GetSpecialFolder(0x26)},
-        {L"ProgramData", fake.shell.GetSpecialFolder(0x23)},
-        {L"windir", fake.system.GetWindowsFolder()},
-        {L"SystemRoot", fake.system.GetWindowsFolder()},
-        {L"SystemDrive", L"C:"},
-        {L"TEMP", L"C:\\Users\\Tester\\AppData\\Local\\Temp"},
-        {L"ProgramW6432", L"C:\\Program Files"},
+        {L"USERPROFILE", fake.shell.GetSpecialFolder(0x28)},   {L"APPDATA", fake.shell.GetSpecialFolder(0x1A)},
+        {L"localappdata", fake.shell.GetSpecialFolder(0x1C)},  {L"ProgramFiles", fake.shell.GetSpecialFolder(0x26)},
+        {L"ProgramData", fake.shell.GetSpecialFolder(0x23)},   {L"windir", fake.system.GetWindowsFolder()},
+        {L"SystemRoot", fake.system.GetWindowsFolder()},       {L"SystemDrive", L"C:"},
+        {L"TEMP", L"C:\\Users\\Tester\\AppData\\Local\\Temp"}, {L"ProgramW6432", L"C:\\Program Files"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fake.system.GetEnvironmentVariable(c.name), c.value) << std::string(c.name, c.name + wcslen(c.name));
@@ -144,7 +139,9 @@ TEST(FakeSystemText, AnsiIsWindows1252BothWays) {
     const Case cases[] = {
         {L"plain", "plain"},
         {L"\u20AC", "\x80"},
-        {L"Gr\u00FC\u00DFe", "Gr\xFC\xDF" "e"},
+        {L"Gr\u00FC\u00DFe",
+         "Gr\xFC\xDF"
+         "e"},
         {L"\u2019\u201C\u201D\u2122", "\x92\x93\x94\x99"},
         {L"\u0178\u0153", "\x9F\x9C"},
         {L"\u0081", "\x81"},
@@ -197,8 +194,8 @@ TEST(FakeShellLinks, ALinkReadsBackUntilItsFileIsDeleted) {
     EXPECT_TRUE(fake.files.FileExists(link));
 
     ShellLink read;
-    ASSERT_TRUE(fake.shell.ReadShellLink(std::wstring(fake_paths::kCommonStartMenu) + L"/programs/app/APP.LNK", read)
-                    .ok());
+    ASSERT_TRUE(
+        fake.shell.ReadShellLink(std::wstring(fake_paths::kCommonStartMenu) + L"/programs/app/APP.LNK", read).ok());
     EXPECT_EQ(read.targetPath, written.targetPath);
     EXPECT_EQ(read.arguments, L"/run");
     EXPECT_EQ(read.iconIndex, 2);

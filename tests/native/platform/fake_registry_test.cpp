@@ -40,6 +40,9 @@ TEST(FakeRegistryViews, ThirtyTwoBitViewFollowsTheWow64Table) {
         {RootKey::CurrentUser, L"Software\\Classes\\CLSID\\{5}", L"HKCU\\Software\\Classes\\Wow6432Node\\CLSID\\{5}"},
         {RootKey::CurrentUser, L"Software\\Classes\\.zip", L"HKCU\\Software\\Classes\\.zip"},
         {RootKey::Users, L"S-1-5-18\\Software\\x", L"HKU\\S-1-5-18\\Software\\x"},
+        {RootKey::Users, std::wstring(FakeRegistry::kCurrentUserSid) + L"\\Software\\x", L"HKCU\\Software\\x"},
+        {RootKey::Users, std::wstring(FakeRegistry::kCurrentUserSid) + L"_Classes\\CLSID\\{6}",
+         L"HKCU\\Software\\Classes\\Wow6432Node\\CLSID\\{6}"},
         {RootKey::Invalid, L"SOFTWARE", L""},
     };
     FakeRegistry registry;
@@ -88,7 +91,8 @@ TEST(FakeRegistryHelpers, SetValueAndGetValueSeeWhatTheInterfaceSees) {
 TEST(FakeRegistryHelpers, SubKeysAndValuesEnumerateInInsertionOrder) {
     FakeRegistry registry;
     for (const wchar_t* name : {L"z", L"a", L"M"}) registry.AddKey(RootKey::CurrentUser, std::wstring(L"K\\") + name);
-    for (const wchar_t* name : {L"3", L"1", L"2"}) registry.SetValue(RootKey::CurrentUser, L"K", RegValue::FromDWord(name, 0));
+    for (const wchar_t* name : {L"3", L"1", L"2"})
+        registry.SetValue(RootKey::CurrentUser, L"K", RegValue::FromDWord(name, 0));
     auto key = registry.OpenKey(RootKey::CurrentUser, L"K", RegView::Native, RegAccess::Read);
     ASSERT_NE(key, nullptr);
     std::vector<std::wstring> names;
@@ -112,8 +116,7 @@ TEST(FakeRegistryFailures, AnUnopenableKeyFailsWithItsCodeInBothViews) {
                                RegAccess::Read, &status),
               nullptr);
     EXPECT_TRUE(status.failed());
-    EXPECT_EQ(registry.CreateKey(RootKey::LocalMachine, L"SOFTWARE\\Locked\\Below", RegView::Native, &status),
-              nullptr);
+    EXPECT_EQ(registry.CreateKey(RootKey::LocalMachine, L"SOFTWARE\\Locked\\Below", RegView::Native, &status), nullptr);
     EXPECT_EQ(status.code(), err::kAccessDenied);
     EXPECT_EQ(registry.DeleteTree(RootKey::LocalMachine, L"SOFTWARE\\Locked", RegView::Native).code(),
               err::kAccessDenied);
@@ -132,13 +135,13 @@ TEST(FakeRegistryFailures, AReadOnlyKeyReadsButRefusesWritingCreatingAndDeleting
     Status status;
     EXPECT_NE(registry.OpenKey(RootKey::LocalMachine, L"SOFTWARE\\Policy\\Inner", RegView::Native, RegAccess::Read),
               nullptr);
-    EXPECT_EQ(registry.OpenKey(RootKey::LocalMachine, L"SOFTWARE\\Policy\\Inner", RegView::Native,
-                               RegAccess::ReadWrite, &status),
+    EXPECT_EQ(registry.OpenKey(RootKey::LocalMachine, L"SOFTWARE\\Policy\\Inner", RegView::Native, RegAccess::ReadWrite,
+                               &status),
               nullptr);
     EXPECT_EQ(status.code(), err::kAccessDenied);
-    EXPECT_EQ(registry.CreateKey(RootKey::LocalMachine, L"SOFTWARE\\Policy\\Inner\\New\\Deeper", RegView::Native,
-                                 &status),
-              nullptr);
+    EXPECT_EQ(
+        registry.CreateKey(RootKey::LocalMachine, L"SOFTWARE\\Policy\\Inner\\New\\Deeper", RegView::Native, &status),
+        nullptr);
     EXPECT_EQ(status.code(), err::kAccessDenied);
     EXPECT_FALSE(registry.KeyExists(RootKey::LocalMachine, L"SOFTWARE\\Policy\\Inner\\New"));
 
