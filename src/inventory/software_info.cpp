@@ -195,20 +195,28 @@ void TSoftwareInfo::RefreshInventory() {
     std::vector<TSoftInfo> fresh = CollectSoftware(platform_);
     if (!options_.cachePath.empty()) ApplyCache(platform_, options_.cachePath, records_);
 
+    // Every held record is hidden unless a fresh one finds it (the first held record of the same name
+    // and command). The outcome is worked out first and written in one step, so that a running pass
+    // never sees the whole list hidden half-way through.
+    const size_t heldCount = records_.Count();
     std::unordered_map<std::wstring, size_t> firstHeld;
-    records_.ForEachMutable([&](size_t index, TSoftInfo& held) {
-        held.Hidden = true;
-        firstHeld.try_emplace(RefreshKey(held), index);
-    });
+    records_.ForEach([&](size_t index, const TSoftInfo& held) { firstHeld.try_emplace(RefreshKey(held), index); });
+    std::vector<bool> found(heldCount, false);
+    std::vector<TSoftInfo> added;
     for (TSoftInfo& record : fresh) {
         if (record.Hidden) continue;
         std::wstring key = RefreshKey(record);
-        if (auto found = firstHeld.find(key); found != firstHeld.end()) {
-            records_.Update(found->second, [](TSoftInfo& held) { held.Hidden = false; });
+        if (auto match = firstHeld.find(key); match != firstHeld.end()) {
+            if (match->second < heldCount) found[match->second] = true;
         } else {
-            firstHeld.emplace(std::move(key), records_.Append(std::move(record)));
+            firstHeld.emplace(std::move(key), heldCount + added.size());
+            added.push_back(std::move(record));
         }
     }
+    records_.ForEachMutable([&](size_t index, TSoftInfo& held) {
+        if (index < heldCount) held.Hidden = !found[index];
+    });
+    for (TSoftInfo& record : added) records_.Append(std::move(record));
     if (analysis_) analysis_->StartPass();
 }
 

@@ -107,7 +107,7 @@ bool ParseNumber(std::wstring_view digits, uint32_t& number) {
     return true;
 }
 
-void AppendRecord(const Platform& platform, std::vector<TSoftInfo>& list, const UninstallValues& values,
+void AppendRecord(const Platform& platform, std::vector<TSoftInfo>& list, UninstallValues&& values,
                   std::wstring name, std::wstring uninstallString, const std::wstring& rootName,
                   const std::wstring& keyPath, bool view64, TDateTime now, const LocaleFormats& formats) {
     TSoftInfo record;
@@ -115,11 +115,11 @@ void AppendRecord(const Platform& platform, std::vector<TSoftInfo>& list, const 
     record.HelpLink = TrimBlanks(values.helpLink);
     record.Publisher = TrimBlanks(values.publisher);
     record.DisplayVersion = TrimBlanks(values.displayVersion);
-    record.URLInfoAbout = values.urlInfoAbout;
-    record.URLUpdateInfo = values.urlUpdateInfo;
-    record.InstallLocation = values.installLocation;
-    record.DisplayIcon = values.displayIcon;
-    record.Readme = values.readme;
+    record.URLInfoAbout = std::move(values.urlInfoAbout);
+    record.URLUpdateInfo = std::move(values.urlUpdateInfo);
+    record.InstallLocation = std::move(values.installLocation);
+    record.DisplayIcon = std::move(values.displayIcon);
+    record.Readme = std::move(values.readme);
     record.RootKeyName = rootName;
     record.KeyPath = keyPath;
     record.UninstallString = std::move(uninstallString);
@@ -132,7 +132,7 @@ void AppendRecord(const Platform& platform, std::vector<TSoftInfo>& list, const 
     record.IsWindowsUpdate = Contains(upperName, L"(KB") ||
                              (Contains(upperName, L"SERVICE PACK") && Contains(UpperCase(record.Publisher), L"MICROSOFT"));
     record.IsX64 = view64;
-    record.IsToolbar = Contains(UpperCase(record.UninstallString), L"V9QZN.EXE");
+    record.IsToolbar = Contains(UpperCase(record.UninstallString), L"V9QZN.EXE");  // the maker's own toolbar
     record.IsSystemComponent = values.systemComponent == 1;
     record.LastAccessDate = now;
 
@@ -169,7 +169,7 @@ void ScanKey(const Platform& platform, std::vector<TSoftInfo>& list, const std::
     // The system's own component registrations, not removable programs.
     if (uninstallString.starts_with(L"regsvr32") && Contains(LowerCase(values.publisher), L"microsoft")) return;
 
-    AppendRecord(platform, list, values, std::move(name), std::move(uninstallString), rootName, keyPath, view64, now,
+    AppendRecord(platform, list, std::move(values), std::move(name), std::move(uninstallString), rootName, keyPath, view64, now,
                  formats);
 }
 
