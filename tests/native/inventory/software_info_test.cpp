@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "frame/date_time.h"
+#include "frame/text_encoding.h"
+#include "inventory/software_cache.h"
 #include "native/inventory/uninstall_fixture.h"
 
 namespace zentu {
@@ -371,6 +373,32 @@ TEST_F(SoftwareInfoTest, CreateMergesAToolbarIntoTheProgramThatInstalledIt) {
     EXPECT_TRUE(program.IsToolbar);
     EXPECT_EQ(program.ToolbarClassId, classId);
     EXPECT_EQ(program.ToolbarFile, L"C:\\Apps\\Finder\\finder.dll");
+}
+
+TEST_F(SoftwareInfoTest, CreateAndRefreshLayTheCacheOverTheRecords) {
+    fake.system.SetIsWow64(false);
+    AddProgram(fake.registry, RootKey::LocalMachine, L"A", L"Alpha");
+    const std::wstring cachePath = L"C:\\Users\\Tester\\AppData\\Roaming\\Zentu\\Zentu Uninstaller\\SoftwareCache.ini";
+    const std::wstring checksum = CacheChecksum(fake.platform(), L"", L"C:\\Apps\\A\\uninst.exe");
+    fake.files.AddFile(cachePath, Utf8FromWide(L"[Alpha]\r\nsize=123456\r\nLocation=C:\\Cached\\\r\nMD5=" + checksum +
+                                               L"\r\n[Other]\r\nsize=1\r\n"));
+    InventoryOptions options;
+    options.cachePath = cachePath;
+    auto inventory = Create(std::move(options));
+    TSoftInfo alpha;
+    ASSERT_TRUE(inventory->GetSoftInfo(0, alpha));
+    EXPECT_EQ(alpha.Size, 123456);
+    EXPECT_EQ(alpha.InstallLocation, L"C:\\Cached\\");
+
+    inventory->Records().Update(0, [](TSoftInfo& record) {
+        record.Size = 0;
+        record.InstallLocation.clear();
+    });
+    inventory->RefreshInventory();
+    ASSERT_TRUE(inventory->GetSoftInfo(0, alpha));
+    EXPECT_EQ(alpha.Size, 123456);
+    EXPECT_FALSE(alpha.Hidden);
+    EXPECT_EQ(fake.registry.writeOpenCount(), 0);
 }
 
 // An analysis that records what the inventory asks of it.
