@@ -9,6 +9,7 @@
 #include "cli/bench_command.h"
 #include "cli/list_command.h"
 #include "cli/remove_entry_command.h"
+#include "cli/uninstall_command.h"
 #include "frame/text_encoding.h"
 
 namespace zentu {
@@ -31,7 +32,8 @@ std::wstring OneLine(const std::string& text) {
     return TrimBlanks(line) + L"\n";
 }
 
-int ParseAndRun(const Platform& platform, const std::vector<std::wstring>& args, const ConsoleStreams& console) {
+int ParseAndRun(const Platform& platform, const std::vector<std::wstring>& args, const ConsoleStreams& console,
+                const UninstallCommandServices& uninstallServices) {
     CLI::App app{"Zentu Uninstaller console: lists and removes installed programs.", "zentu-cli"};
     app.set_version_flag("--version", [&platform] { return Utf8FromWide(L"zentu-cli " + OwnFileVersion(platform)); });
     app.require_subcommand(0, 1);
@@ -52,6 +54,9 @@ int ParseAndRun(const Platform& platform, const std::vector<std::wstring>& args,
         app.add_subcommand("remove-entry", "Deletes a program's uninstall entry (not the program) from the registry.");
     removeCommand->add_option("INDEX", remove.index, "The program's index, as 'list' shows it")->required();
     removeCommand->add_flag("--yes", remove.assumeYes, "Do not ask for confirmation");
+
+    UninstallOptions uninstall;
+    CLI::App* uninstallCommand = RegisterUninstallCommand(app, uninstall);
 
     BenchOptions bench;
     CLI::App* benchCommand =
@@ -82,6 +87,7 @@ int ParseAndRun(const Platform& platform, const std::vector<std::wstring>& args,
         return RunListCommand(platform, list, console);
     }
     if (removeCommand->parsed()) return RunRemoveEntryCommand(platform, remove, console);
+    if (uninstallCommand->parsed()) return RunUninstallCliCommand(platform, uninstallServices, uninstall, console);
     if (benchCommand->parsed()) return RunBenchCommand(platform, bench, console);
     if (rawWalkCommand->parsed()) return RunRawWalkCommand(platform, console);
     console.out(WideFromUtf8(app.help()));
@@ -91,8 +97,13 @@ int ParseAndRun(const Platform& platform, const std::vector<std::wstring>& args,
 }  // namespace
 
 int RunCli(const Platform& platform, const std::vector<std::wstring>& args, const ConsoleStreams& console) {
+    return RunCli(platform, args, console, UninstallCommandServices{});
+}
+
+int RunCli(const Platform& platform, const std::vector<std::wstring>& args, const ConsoleStreams& console,
+           const UninstallCommandServices& uninstallServices) {
     try {
-        return ParseAndRun(platform, args, console);
+        return ParseAndRun(platform, args, console, uninstallServices);
     } catch (const std::exception& e) {
         // Out of memory and the like: report and end, never let it out of the entry point.
         console.err(OneLine(std::string("zentu-cli failed: ") + e.what()));

@@ -20,4 +20,9 @@ struct ConsoleStreams {
 // 2 wrong arguments.
 int RunCli(const Platform& platform, const std::vector<std::wstring>& args, const ConsoleStreams& console);
 
+// The same, with the services "uninstall" needs beyond the platform (cli/uninstall_command.h).
+struct UninstallCommandServices;
+int RunCli(const Platform& platform, const std::vector<std::wstring>& args, const ConsoleStreams& console,
+           const UninstallCommandServices& uninstallServices);
+
 }  // namespace zentu

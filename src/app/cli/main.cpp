@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "cli/cli_app.h"
+#include "cli/uninstall_command.h"
+#include "platform/win32/win32_console_interrupt.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_system_restore.h"
 
 int wmain(int argc, wchar_t** argv) {
     zentu::Win32Platform win32;
     std::vector<std::wstring> args(argv, argv + argc);
     zentu::ConsoleStreams console = zentu::Win32ConsoleStreams();
-    return zentu::RunCli(win32.platform(), args, console);
+    zentu::Win32SystemRestore systemRestore;
+    zentu::Win32ConsoleInterrupt interrupt;
+    return zentu::RunCli(win32.platform(), args, console, zentu::UninstallCommandServices{&systemRestore, &interrupt});
 }

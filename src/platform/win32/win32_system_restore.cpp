@@ -1,13 +1,15 @@
 #include "platform/win32/win32_system_restore.h"
 
+// clang-format off
+#include "platform/win32/windows_header.h"  // the SDK's restore point header needs it first
 #include <srrestoreptapi.h>
+// clang-format on
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_status.h"
-#include "platform/win32/windows_header.h"
 
 namespace zentu {
 

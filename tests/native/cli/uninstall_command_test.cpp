@@ -102,8 +102,8 @@ TEST_F(UninstallCommandTest, RunsABatchInTheOrderGivenAndTheMsiProductWithItsRem
     const Outcome outcome = Run({IndexOf(L"Gamma Runtime"), IndexOf(L"Alpha Editor"), L"--yes", L"--no-restore-point"});
 
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    EXPECT_EQ(Commands(), (std::vector<std::wstring>{std::wstring(L"MsiExec.exe /X") + testing_cli::kMsiCode,
-                                                     kAlphaUninstaller}));
+    EXPECT_EQ(Commands(),
+              (std::vector<std::wstring>{std::wstring(L"MsiExec.exe /X") + testing_cli::kMsiCode, kAlphaUninstaller}));
     EXPECT_LT(Log().find("[Gamma Runtime]"), Log().find("[Alpha Editor]"));
 }
 
@@ -132,7 +132,8 @@ TEST_P(RestorePointChoiceTest, FollowsTheFlagElseTheStoredChoice) {
 INSTANTIATE_TEST_SUITE_P(Choices, RestorePointChoiceTest,
                          ::testing::Values(RestorePointCase{nullptr, {}, true},
                                            RestorePointCase{"[Main]\r\nCreateResotrePoint=0\r\n", {}, false},
-                                           RestorePointCase{"[Main]\r\nCreateResotrePoint=0\r\n", {L"--restore-point"}, true},
+                                           RestorePointCase{
+                                               "[Main]\r\nCreateResotrePoint=0\r\n", {L"--restore-point"}, true},
                                            RestorePointCase{nullptr, {L"--no-restore-point"}, false}));
 
 TEST_F(UninstallCommandTest, TheFlagsDoNotChangeTheStoredChoice) {
@@ -168,7 +169,9 @@ TEST_P(BadArgumentsTest, GiveOneLineOnStderrAndExitCodeTwo) {
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_FALSE(outcome.err.empty());
     EXPECT_EQ(outcome.err.find(L'\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
-    if (GetParam().message) EXPECT_NE(outcome.err.find(GetParam().message), std::wstring::npos) << outcome.err;
+    if (GetParam().message) {
+        EXPECT_NE(outcome.err.find(GetParam().message), std::wstring::npos) << outcome.err;
+    }
     EXPECT_TRUE(Commands().empty());
     EXPECT_TRUE(restore.requests().empty());
 }
@@ -178,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadArgumentsCase{"NoIndex", {L"--yes"}, L"at least one INDEX"},
                       BadArgumentsCase{"NotANumber", {L"abc", L"--yes"}, L"'abc' is not a program index"},
                       BadArgumentsCase{"Fraction", {L"1.5", L"--yes"}, L"not a program index"},
-                      BadArgumentsCase{"OutOfRange", {L"999", L"--yes"}, L"index 999 is out of range (valid indexes are 0 to"},
+                      BadArgumentsCase{
+                          "OutOfRange", {L"999", L"--yes"}, L"index 999 is out of range (valid indexes are 0 to"},
                       BadArgumentsCase{"Huge", {L"99999999999999999999", L"--yes"}, L"out of range"},
                       BadArgumentsCase{"OneBadAmongGood", {L"0", L"x", L"--yes"}, L"'x' is not a program index"},
                       BadArgumentsCase{"BothRestoreFlags", {L"0", L"--restore-point", L"--no-restore-point"}, nullptr},
@@ -215,7 +219,9 @@ TEST_F(UninstallCommandTest, AnUninstallerThatCannotStartIsReportedAndTheRunGoes
 
 TEST_F(UninstallCommandTest, CtrlCEndsTheWaitStartsNothingMoreAndWritesNoLog) {
     fake.processes.AddScript(kAlphaUninstaller, {.polls = {{700}}, .onPoll = [this](size_t poll) {
-                                                     if (poll == 2) EXPECT_TRUE(interrupt.Press());
+                                                     if (poll == 2) {
+                                                         EXPECT_TRUE(interrupt.Press());
+                                                     }
                                                  }});
 
     const Outcome outcome = Run({IndexOf(L"Alpha Editor"), IndexOf(L"Gamma Runtime"), L"--yes", L"--no-restore-point"});

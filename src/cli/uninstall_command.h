@@ -1,0 +1,39 @@
+// "zentu-cli uninstall": the Standard-mode uninstall road for listed programs, or the forced removal of a file.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/cli_app.h"
+#include "platform/platform.h"
+
+namespace zentu {
+
+class SystemRestore;
+class ConsoleInterrupt;
+
+// What the command needs beyond the platform; without a System Restore service no restore point is
+// made, without an interrupt Ctrl+C ends the program as usual.
+struct UninstallCommandServices {
+    SystemRestore* systemRestore = nullptr;
+    ConsoleInterrupt* interrupt = nullptr;
+};
+
+struct UninstallOptions {
+    std::vector<std::string> indexes;  // as typed: checked by the command, not by the parser
+    std::string file;                  // --file: job kind 1
+    bool restorePoint = false;         // --restore-point
+    bool noRestorePoint = false;       // --no-restore-point
+    bool assumeYes = false;            // --yes
+};
+
+// Adds the subcommand to the console's parser; the options are filled when it parses.
+CLI::App* RegisterUninstallCommand(CLI::App& app, UninstallOptions& options);
+
+// Exit codes: 0 the run went through; 1 nothing could be started (declined, no uninstaller started,
+// no such file) or cancelled; 2 wrong arguments or an index out of range.
+int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServices& services,
+                           const UninstallOptions& options, const ConsoleStreams& console);
+
+}  // namespace zentu
