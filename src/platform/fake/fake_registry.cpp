@@ -382,6 +382,20 @@ std::optional<RegValue> FakeRegistry::GetValue(RootKey root, const std::wstring&
     return *value;
 }
 
+std::vector<std::wstring> FakeRegistry::ListTree(RootKey root, const std::wstring& path, RegView view) const {
+    std::vector<std::wstring> paths;
+    std::function<void(const RegNode&, const std::wstring&)> collect = [&](const RegNode& node,
+                                                                           const std::wstring& prefix) {
+        for (const auto& child : node.children) {
+            std::wstring childPath = prefix.empty() ? child->name : prefix + L"\\" + child->name;
+            paths.push_back(childPath);
+            collect(*child, childPath);
+        }
+    };
+    if (auto node = Find(Resolve(root, path, view))) collect(*node, L"");
+    return paths;
+}
+
 std::wstring FakeRegistry::PhysicalPath(RootKey root, const std::wstring& path, RegView view) const {
     Resolved where = Resolve(root, path, view);
     if (where.hive < 0) return {};

@@ -53,6 +53,8 @@ public:
                      RegView view = RegView::Native) const;
     std::optional<RegValue> GetValue(RootKey root, const std::wstring& path, const std::wstring& name,
                                      RegView view = RegView::Native) const;
+    // Every key below path as a path relative to it ("a", "a\\b", ...), parents first, enumeration order.
+    std::vector<std::wstring> ListTree(RootKey root, const std::wstring& path, RegView view = RegView::Native) const;
     // Where the key really lives, e.g. L"HKLM\\SOFTWARE\\Wow6432Node\\X"; empty for RootKey::Invalid.
     std::wstring PhysicalPath(RootKey root, const std::wstring& path, RegView view) const;
 

@@ -24,7 +24,8 @@ std::wstring LinkKey(const std::wstring& path) {
 FakeShell::FakeShell(FakeFileSystem& files) : files_(files) {}
 
 std::wstring FakeShell::GetSpecialFolder(int csidl) const {
-    auto it = specialFolders_.find(csidl);
+    // SHGetFolderPath ignores the CSIDL_FLAG_* bits for the lookup.
+    auto it = specialFolders_.find(csidl & 0xFF);
     return it == specialFolders_.end() ? std::wstring() : it->second;
 }
 

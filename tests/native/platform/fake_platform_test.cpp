@@ -68,6 +68,7 @@ TEST(FakePlatformDefaults, EverySpecialFolderExistsAndExplorerListsTheUsersOnes)
         EXPECT_TRUE(fake.shell.GetSpecialFolder(virtualFolder).empty()) << virtualFolder;
     }
     EXPECT_EQ(fake.shell.GetSpecialFolder(0x26), L"C:\\Program Files (x86)");
+    EXPECT_EQ(fake.shell.GetSpecialFolder(0x8000 | 0x1A), fake.shell.GetSpecialFolder(0x1A));  // CSIDL_FLAG_CREATE
     EXPECT_EQ(fake.shell.GetSpecialFolder(0x19), L"C:\\Users\\Public\\Desktop");
     EXPECT_EQ(fake.shell.GetSpecialFolder(0x17), L"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs");
 

@@ -85,6 +85,11 @@ TEST(FakeRegistryHelpers, SetValueAndGetValueSeeWhatTheInterfaceSees) {
     ASSERT_TRUE(key->ReadValue(L"name", value).ok());
     EXPECT_EQ(value.AsString(), L"text");
     EXPECT_EQ(registry.GetValue(RootKey::CurrentUser, L"Software\\A\\B", L"Name")->AsString(), L"text");
+    registry.AddKey(RootKey::CurrentUser, L"Software\\A\\C");
+    EXPECT_EQ(registry.ListTree(RootKey::CurrentUser, L"Software\\a"), (std::vector<std::wstring>{L"B", L"C"}));
+    EXPECT_EQ(registry.ListTree(RootKey::CurrentUser, L"Software"),
+              (std::vector<std::wstring>{L"Classes", L"A", L"A\\B", L"A\\C"}));
+    EXPECT_TRUE(registry.ListTree(RootKey::CurrentUser, L"Software\\Missing").empty());
     EXPECT_FALSE(registry.GetValue(RootKey::CurrentUser, L"Software\\A\\B", L"Other").has_value());
 }
 
