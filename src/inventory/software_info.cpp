@@ -77,10 +77,6 @@ bool IsInView(const TSoftInfo& record, int viewCode, TDateTime now) {
     }
 }
 
-bool MatchesSearch(const std::wstring& displayName, const std::wstring& upperSearchText) {
-    return upperSearchText.empty() || UpperCase(displayName).find(upperSearchText) != std::wstring::npos;
-}
-
 std::vector<TSoftInfo> CollectSoftware(const Platform& platform) {
     std::vector<TSoftInfo> list;
     const bool wow64 = IsWow64(platform.system);

@@ -95,9 +95,6 @@ inline constexpr int kRarelyUsed = 6;          // last used more than 30 whole d
 // now is the current local date-time.
 bool IsInView(const TSoftInfo& record, int viewCode, TDateTime now);
 
-// True when the upper-cased search text occurs in the upper-cased name; an empty text matches all.
-bool MatchesSearch(const std::wstring& displayName, const std::wstring& upperSearchText);
-
 // The inventory: owns the records for the whole run. A record's index identifies a program
 // everywhere; records are never removed, only hidden. Lives on one thread (the window's or the
 // console's); only the analysis it owns runs beside it, reading the records through Records().

@@ -99,22 +99,6 @@ TEST(CategoryViewTest, KindsOfRecordPerView) {
     }
 }
 
-TEST(CategoryViewTest, SearchTextIsMatchedUpperCased) {
-    struct Case {
-        const wchar_t* name;
-        const wchar_t* upperSearch;
-        bool matches;
-    };
-    const Case cases[] = {
-        {L"Photo Editor", L"", true},        {L"Photo Editor", L"PHOTO", true}, {L"photo editor", L"O E", true},
-        {L"Photo Editor", L"EDITORS", false}, {L"", L"A", false},                {L"Émile", L"ÉMI", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
-        EXPECT_EQ(MatchesSearch(c.name, c.upperSearch), c.matches);
-    }
-}
-
 // The views on a whole inventory: the fake's clock is the "now" of the test.
 TEST(CategoryViewTest, FillViewAppliesTheViewCodeInIndexOrder) {
     using testing_inventory::AddUninstallEntry;

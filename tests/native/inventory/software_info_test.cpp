@@ -142,13 +142,15 @@ TEST_F(SoftwareInfoTest, SearchTextIgnoresCaseAndEmptyShowsTheWholeView) {
     AddProgram(fake.registry, RootKey::LocalMachine, L"A", L"Photo Editor");
     AddProgram(fake.registry, RootKey::LocalMachine, L"B", L"Video Player");
     AddProgram(fake.registry, RootKey::LocalMachine, L"C", L"photograph tool");
+    AddProgram(fake.registry, RootKey::LocalMachine, L"D", L"\u00c9mile's \u00e9diteur");
     auto inventory = Create();
     struct Case {
         const wchar_t* search;
         Names shown;
     };
     const Case cases[] = {
-        {L"", {L"Photo Editor", L"Video Player", L"photograph tool"}},
+        {L"", {L"Photo Editor", L"Video Player", L"photograph tool", L"\u00c9mile's \u00e9diteur"}},
+        {L"\u00e9dIT", {L"\u00c9mile's \u00e9diteur"}},  // Latin-1 letters fold too
         {L"pHoTo", {L"Photo Editor", L"photograph tool"}},
         {L"PLAYER", {L"Video Player"}},
         {L"o E", {L"Photo Editor"}},
