@@ -349,6 +349,14 @@ TEST(SameNameFilterTest, TheSurvivorGathersTheOthersData) {
     EXPECT_EQ(list[0].Readme, L"readme.txt");
 }
 
+TEST(SameNameFilterTest, ASystemComponentHandsItsDataToTheNextRecordOnly) {
+    std::vector<TSoftInfo> list{Named(L"App", true), Named(L"App"), Named(L"App")};
+    list[0].InstallLocation = L"C:\\Component";
+    FilterSameName(list);
+    EXPECT_EQ(list[1].InstallLocation, L"C:\\Component");
+    EXPECT_EQ(list[2].InstallLocation, L"");
+}
+
 TEST(MergeSoftInfoTest, FillsOnlyEmptyFields) {
     TSoftInfo source;
     source.HelpLink = L"h";
