@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_inventory.h"
+#include "cli/list_command.h"
 #include "frame/registry_routines.h"
 #include "inventory/software_info.h"
 
@@ -84,11 +85,28 @@ int RunBenchCommand(const Platform& platform, const BenchOptions& options, const
     const double collect = FastestMilliseconds(options.rounds, [&] { records = CollectSoftware(platform).size(); });
     const double create = FastestMilliseconds(
         options.rounds, [&] { TSoftwareInfo inventory(platform, PlainInventoryOptions(platform)); });
+    TSoftwareInfo inventory(platform, PlainInventoryOptions(platform));
+    CollectingListSink sink;
+    const double fill = FastestMilliseconds(options.rounds, [&] { inventory.FillView(&sink, view::kEverything, L""); });
+    const double search =
+        FastestMilliseconds(options.rounds, [&] { inventory.FillView(&sink, view::kEverything, L"product 4"); });
+    const size_t found = sink.items().size();
+    inventory.FillView(&sink, view::kEverything, L"");
+    const LocaleFormats formats = platform.system.GetLocaleFormats();
+    const double json =
+        FastestMilliseconds(options.rounds, [&] { FormatListingJson(inventory, sink.items(), formats); });
+    const double table = FastestMilliseconds(options.rounds, [&] { FormatListingTable(sink.items()); });
+
     console.out(L"keys walked: " + std::to_wstring(keys) + L", records collected: " + std::to_wstring(records) +
                 L", rounds: " + std::to_wstring(options.rounds) + L"\n");
     console.out(L"raw walk:            " + Milliseconds(raw) + L"\n");
     console.out(L"CollectSoftware:     " + Milliseconds(collect) + L"  (" + Ratio(collect, raw) + L" the raw walk)\n");
     console.out(L"inventory creation:  " + Milliseconds(create) + L"  (" + Ratio(create, raw) + L" the raw walk)\n");
+    console.out(L"FillView, every record (" + std::to_wstring(sink.items().size()) + L" rows): " + Milliseconds(fill) +
+                L"\n");
+    console.out(L"FillView, search \"product 4\" (" + std::to_wstring(found) + L" rows): " + Milliseconds(search) +
+                L"\n");
+    console.out(L"JSON of every row: " + Milliseconds(json) + L", table of every row: " + Milliseconds(table) + L"\n");
     return 0;
 }
 

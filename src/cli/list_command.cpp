@@ -27,7 +27,9 @@ TableRow RowOf(const SoftwareListItem& item) {
     return {item.subItems[8], item.caption, item.subItems[2], item.subItems[3], item.subItems[0], item.subItems[1]};
 }
 
-std::wstring FormatTable(const std::vector<SoftwareListItem>& items) {
+}  // namespace
+
+std::wstring FormatListingTable(const std::vector<SoftwareListItem>& items) {
     std::vector<TableRow> rows;
     rows.push_back({L"#", L"Name", L"Version", L"Publisher", L"Size", L"Installed"});
     for (const auto& item : items) rows.push_back(RowOf(item));
@@ -53,19 +55,21 @@ std::wstring FormatTable(const std::vector<SoftwareListItem>& items) {
     return text;
 }
 
-std::wstring FormatJson(const TSoftwareInfo& inventory, const std::vector<SoftwareListItem>& items,
-                        const LocaleFormats& formats) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+std::wstring FormatListingJson(const TSoftwareInfo& inventory, const std::vector<SoftwareListItem>& items,
+                               const LocaleFormats& formats) {
+    // One record per line: readable, and a third of the indented form's size for thousands of records.
+    std::string text = "[";
     for (const auto& item : items) {
         TSoftInfo record;
-        if (inventory.GetSoftInfo(static_cast<int>(item.recordIndex), record))
-            list.push_back(RecordToJson(record, item.recordIndex, formats));
+        if (!inventory.GetSoftInfo(static_cast<int>(item.recordIndex), record)) continue;
+        text += text.size() == 1 ? "\n" : ",\n";
+        // Replacement instead of an exception for text that is not UTF-8 (none should be).
+        text += RecordToJson(record, item.recordIndex, formats)
+                    .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     }
-    // Replacement instead of an exception for text that is not UTF-8 (none should be).
-    return WideFromUtf8(list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) + L"\n";
+    text += text.size() == 1 ? "]\n" : "\n]\n";
+    return WideFromUtf8(text);
 }
-
-}  // namespace
 
 int RunListCommand(const Platform& platform, const ListOptions& options, const ConsoleStreams& console) {
     if (options.viewCode < kFirstViewCode || options.viewCode > kLastViewCode) {
@@ -85,9 +89,9 @@ int RunListCommand(const Platform& platform, const ListOptions& options, const C
     CollectingListSink sink;
     inventory.FillView(&sink, options.viewCode, options.searchText);
     if (options.json) {
-        console.out(FormatJson(inventory, sink.items(), platform.system.GetLocaleFormats()));
+        console.out(FormatListingJson(inventory, sink.items(), platform.system.GetLocaleFormats()));
     } else {
-        console.out(FormatTable(sink.items()));
+        console.out(FormatListingTable(sink.items()));
     }
     return 0;
 }

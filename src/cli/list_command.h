@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cli/cli_app.h"
+#include "inventory/software_info.h"
 #include "platform/platform.h"
 
 namespace zentu {
@@ -14,6 +16,12 @@ struct ListOptions {
     bool analyze = false;  // run one analysis pass to its end before listing
     bool json = false;
 };
+
+// The rows as an aligned table: index, name (with "(x64)"), version, publisher, size, install date.
+std::wstring FormatListingTable(const std::vector<SoftwareListItem>& items);
+// The rows' records as a JSON array, one object per line.
+std::wstring FormatListingJson(const TSoftwareInfo& inventory, const std::vector<SoftwareListItem>& items,
+                               const LocaleFormats& formats);
 
 // Exit codes as RunCli's; an unknown view code is a wrong argument (2).
 int RunListCommand(const Platform& platform, const ListOptions& options, const ConsoleStreams& console);
