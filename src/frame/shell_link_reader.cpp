@@ -24,7 +24,8 @@ constexpr size_t kMaxUnicodePathChars = 32767;
 std::optional<uint32_t> ReadU32(std::string_view bytes, size_t offset) {
     if (offset > bytes.size() || bytes.size() - offset < 4) return std::nullopt;
     uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+    for (size_t i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
     return value;
 }
 
@@ -69,10 +70,14 @@ int LinkKindFromBytes(std::string_view bytes) {
     const auto flags = ReadU32(bytes, *linkInfo + kLinkInfoFlagsOffset);
     if (!flags) return link_kind::kReadError;
     switch (*flags) {
-        case 1: return link_kind::kLocal;
-        case 2: return link_kind::kNetwork;
-        case 3: return link_kind::kBoth;
-        default: return link_kind::kOther;
+        case 1:
+            return link_kind::kLocal;
+        case 2:
+            return link_kind::kNetwork;
+        case 3:
+            return link_kind::kBoth;
+        default:
+            return link_kind::kOther;
     }
 }
 

@@ -10,13 +10,13 @@ namespace zentu {
 
 // Codes of GetLinkKind.
 namespace link_kind {
-inline constexpr int kLocal = 0;        // local volume and base path
-inline constexpr int kNetwork = 1;      // network share only
-inline constexpr int kBoth = 2;         // local and network
-inline constexpr int kOther = 3;        // neither (or no link info)
-inline constexpr int kBadHeader = 4;    // not a shell link
-inline constexpr int kMissing = 5;      // the file does not exist
-inline constexpr int kReadError = 6;    // the file cannot be read, or ends too early
+inline constexpr int kLocal = 0;      // local volume and base path
+inline constexpr int kNetwork = 1;    // network share only
+inline constexpr int kBoth = 2;       // local and network
+inline constexpr int kOther = 3;      // neither (or no link info)
+inline constexpr int kBadHeader = 4;  // not a shell link
+inline constexpr int kMissing = 5;    // the file does not exist
+inline constexpr int kReadError = 6;  // the file cannot be read, or ends too early
 }  // namespace link_kind
 
 int GetLinkKind(const FileSystem& files, const std::wstring& linkPath);

@@ -32,8 +32,8 @@ std::wstring ShortOrAsGiven(const FileSystem& files, const std::wstring& path) {
 }
 
 // The consumer systems' route: a line in the [rename] section of wininit.ini, processed at the next start.
-bool RecordInWininit(const Platform& platform, const std::wstring& longPath, const std::wstring& longNewPath,
-                     int mode, Status* status) {
+bool RecordInWininit(const Platform& platform, const std::wstring& longPath, const std::wstring& longNewPath, int mode,
+                     Status* status) {
     const std::wstring path = ShortOrAsGiven(platform.files, longPath);
     const std::wstring newPath = mode == kDelayRename ? ShortOrAsGiven(platform.files, longNewPath) : std::wstring();
     if (mode == kDelayRename && !IsShortFileName(newPath)) return Fail(status, err::kInvalidParameter);
@@ -115,22 +115,30 @@ std::wstring GetOSName(const System& system) {
     if (v.major == 3 || v.major == 4) return L"Windows NT";
     if (v.major == 5) {
         switch (v.minor) {
-            case 0: return L"Windows 2000";
-            case 1: return L"Windows XP";
+            case 0:
+                return L"Windows 2000";
+            case 1:
+                return L"Windows XP";
             case 2: {
                 constexpr uint8_t kWorkstation = 1;
                 return v.productType == kWorkstation && v.nativeAmd64 ? L"Windows XP" : L"Windows 2003 Server";
             }
-            default: return {};
+            default:
+                return {};
         }
     }
     if (v.major == 6) {
         switch (v.minor) {
-            case 0: return L"Windows Vista";
-            case 1: return L"Windows 7";
-            case 2: return L"Windows 8";
-            case 3: return L"Windows 8.1";
-            default: return {};
+            case 0:
+                return L"Windows Vista";
+            case 1:
+                return L"Windows 7";
+            case 2:
+                return L"Windows 8";
+            case 3:
+                return L"Windows 8.1";
+            default:
+                return {};
         }
     }
     if (v.major == 10 && v.minor == 0) return v.build >= 22000 ? L"Windows 11" : L"Windows 10";
@@ -170,9 +178,9 @@ std::wstring UrlEncodeBytes(std::string_view bytes) {
     out.reserve(bytes.size());
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool kept = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-                          byte == '@' || byte == '!' || byte == '$' || byte == '\'' || byte == '(' || byte == ')' ||
-                          byte == '*' || byte == '-' || byte == '.' || byte == '_';
+        const bool kept = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                          (byte >= '0' && byte <= '9') || byte == '@' || byte == '!' || byte == '$' || byte == '\'' ||
+                          byte == '(' || byte == ')' || byte == '*' || byte == '-' || byte == '.' || byte == '_';
         if (kept) {
             out += static_cast<wchar_t>(byte);
         } else if (byte == ' ') {

@@ -63,17 +63,28 @@ std::wstring GetVersionField(const VersionReader& versions, const std::wstring& 
     VersionInfo info;
     if (!ReadVersionInfo(versions, filePath, L"WOW Version", info)) return unknown;
     switch (field) {
-        case version_field::kComments: return info.comments;
-        case version_field::kCompanyName: return info.companyName;
-        case version_field::kFileDescription: return info.fileDescription;
-        case version_field::kFileVersion: return info.fileVersion;
-        case version_field::kInternalName: return info.internalName;
-        case version_field::kLegalCopyright: return info.legalCopyright;
-        case version_field::kLegalTrademarks: return info.legalTrademarks;
-        case version_field::kOriginalFileName: return info.originalFileName;
-        case version_field::kProductName: return info.productName;
-        case version_field::kProductVersion: return info.productVersion;
-        default: return info.extra;
+        case version_field::kComments:
+            return info.comments;
+        case version_field::kCompanyName:
+            return info.companyName;
+        case version_field::kFileDescription:
+            return info.fileDescription;
+        case version_field::kFileVersion:
+            return info.fileVersion;
+        case version_field::kInternalName:
+            return info.internalName;
+        case version_field::kLegalCopyright:
+            return info.legalCopyright;
+        case version_field::kLegalTrademarks:
+            return info.legalTrademarks;
+        case version_field::kOriginalFileName:
+            return info.originalFileName;
+        case version_field::kProductName:
+            return info.productName;
+        case version_field::kProductVersion:
+            return info.productVersion;
+        default:
+            return info.extra;
     }
 }
 

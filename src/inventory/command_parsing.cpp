@@ -14,8 +14,9 @@ namespace {
 constexpr std::array<std::wstring_view, 4> kLauncherWords = {L"RUNDLL.EXE", L"RUNDLL32.EXE", L"RUNDLL32", L"RUNDLL"};
 constexpr std::wstring_view kVbUninstaller = L"ST6UNST.EXE -N";
 constexpr std::array<std::wstring_view, 3> kDriverInstallers = {L"DPINST.EXE", L"DPINST32.EXE", L"DPINST64.EXE"};
-constexpr std::array<std::wstring_view, 13> kExecutableExtensions = {
-    L".exe", L".dll", L".ocx", L".sys", L".cpl", L".bpl", L".cmd", L".vbs", L".ser", L".bin", L".drv", L".bat", L".vxd"};
+constexpr std::array<std::wstring_view, 13> kExecutableExtensions = {L".exe", L".dll", L".ocx", L".sys", L".cpl",
+                                                                     L".bpl", L".cmd", L".vbs", L".ser", L".bin",
+                                                                     L".drv", L".bat", L".vxd"};
 constexpr std::array<std::wstring_view, 3> kExpandedVariables = {L"%windir%", L"%systemroot%", L"%programfiles%"};
 constexpr std::wstring_view kMsiExecMarker = L"MSIEXEC.EXE /";
 constexpr size_t kMaxPath = 260;

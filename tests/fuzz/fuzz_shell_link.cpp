@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (paths.hasAnsi && paths.ansi.size() > 3 && paths.ansi.rfind("C:\\", 0) == 0 &&
         paths.ansi.find_first_of("<>|*?\"") == std::string::npos) {
         added = fake.system.FromAnsi(paths.ansi);
-        if (fake.files.Exists(added)) added.clear();
-        else fake.files.AddFile(added);
+        if (fake.files.Exists(added))
+            added.clear();
+        else
+            fake.files.AddFile(added);
     }
     if (zentu::GetLinkKind(fake.files, linkPath) != kind) std::abort();
     const std::wstring target = zentu::GetLinkTarget(platform, linkPath);

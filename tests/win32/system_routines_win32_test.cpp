@@ -111,9 +111,9 @@ TEST_F(SystemRoutinesWin32Test, DelayDeleteFileIsRecordedBySystem) {
     ASSERT_TRUE(DelayDeleteFile(platform_, moved, renamedTo, kDelayRename, &status)) << status.code();
     EXPECT_TRUE(platform_.files.FileExists(doomed));  // nothing happens before the restart
 
-    const auto key = platform_.registry.OpenKey(RootKey::LocalMachine,
-                                                L"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
-                                                RegView::Native, RegAccess::Read);
+    const auto key =
+        platform_.registry.OpenKey(RootKey::LocalMachine, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                                   RegView::Native, RegAccess::Read);
     ASSERT_TRUE(key);
     RegValue pending;
     ASSERT_TRUE(key->ReadValue(L"PendingFileRenameOperations", pending).ok());

@@ -1,13 +1,16 @@
 // Drives the system's Registry Editor window to a key and value; admits drops through the privilege filter.
 #include "frame/reg_jump.h"
 
-#include "platform/win32/unique_handle.h"
+// The SDK headers below need <windows.h> first.
+// clang-format off
 #include "platform/win32/windows_header.h"
-
 #include <commctrl.h>
 #include <shellapi.h>
+// clang-format on
 
 #include <string>
+
+#include "platform/win32/unique_handle.h"
 
 namespace zentu {
 
@@ -26,9 +29,9 @@ constexpr DWORD kStartIdleTimeoutMs = 10000;
 
 std::wstring SystemMessage(DWORD code) {
     wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text = length && buffer ? std::wstring(buffer, length) : std::to_wstring(code);
     if (buffer) ::LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) text.pop_back();

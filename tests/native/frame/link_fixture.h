@@ -9,8 +9,8 @@ namespace zentu::test {
 struct LinkFixture {
     uint32_t headerSize = 76;
     bool hasIdList = true;
-    uint16_t idListSize = 20;    // bytes after the 16-bit size field
-    uint32_t linkInfoFlags = 1;  // 1 local, 2 network, 3 both
+    uint16_t idListSize = 20;            // bytes after the 16-bit size field
+    uint32_t linkInfoFlags = 1;          // 1 local, 2 network, 3 both
     uint32_t linkInfoHeaderSize = 0x1C;  // 0x24 and above carry the Unicode offsets
     std::string ansiBasePath;            // without the terminating NUL
     std::wstring unicodeBasePath;        // written when linkInfoHeaderSize >= 0x24

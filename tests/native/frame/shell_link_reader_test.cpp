@@ -28,9 +28,12 @@ struct KindCase {
 
 TEST(LinkKind, FollowsTheLinkInfoFlagsWithAndWithoutIdList) {
     const KindCase cases[] = {
-        {"local", 1, true, link_kind::kLocal},      {"network", 2, true, link_kind::kNetwork},
-        {"both", 3, true, link_kind::kBoth},        {"none", 0, true, link_kind::kOther},
-        {"unknown bit", 4, true, link_kind::kOther}, {"local, no id list", 1, false, link_kind::kLocal},
+        {"local", 1, true, link_kind::kLocal},
+        {"network", 2, true, link_kind::kNetwork},
+        {"both", 3, true, link_kind::kBoth},
+        {"none", 0, true, link_kind::kOther},
+        {"unknown bit", 4, true, link_kind::kOther},
+        {"local, no id list", 1, false, link_kind::kLocal},
         {"network, no id list", 2, false, link_kind::kNetwork},
     };
     for (const auto& c : cases) {

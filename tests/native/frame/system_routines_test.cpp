@@ -50,10 +50,8 @@ TEST_F(SystemRoutinesTest, DelayDeleteFileRejectsBadRequests) {
         int mode;
     };
     const Case cases[] = {
-        {L"mode 0", L"C:\\x", L"", 0},
-        {L"mode 3", L"C:\\x", L"C:\\y", 3},
-        {L"mode -1", L"C:\\x", L"", -1},
-        {L"rename without new path", L"C:\\x", L"", kDelayRename},
+        {L"mode 0", L"C:\\x", L"", 0},        {L"mode 3", L"C:\\x", L"C:\\y", 3},
+        {L"mode -1", L"C:\\x", L"", -1},      {L"rename without new path", L"C:\\x", L"", kDelayRename},
         {L"no path", L"", L"", kDelayDelete},
     };
     for (const auto& c : cases) {
@@ -224,7 +222,8 @@ TEST_F(SystemRoutinesTest, RunCommandExpandsFoldersAndStartsThroughTheShell) {
         {L"%APP%\\help.chm", L"C:\\Program Files (x86)\\Zentu\\help.chm", L""},
         {L"%APP%/readme.txt", L"C:\\Program Files (x86)\\Zentu\\readme.txt", L""},
         {L"https://example.com/a?b=c", L"https://example.com/a?b=c", L""},
-        {L"rundll32.exe shell32.dll,Control_RunDLL appwiz.cpl", L"RunDll32.exe", L"shell32.dll,Control_RunDLL appwiz.cpl"},
+        {L"rundll32.exe shell32.dll,Control_RunDLL appwiz.cpl", L"RunDll32.exe",
+         L"shell32.dll,Control_RunDLL appwiz.cpl"},
         {L"RUNDLL32.EXE %SYSTEM%\\x.dll,Go", L"RunDll32.exe", L"C:\\Windows\\system32\\x.dll,Go"},
         {L"RUNDLL32.EXE", L"RunDll32.exe", L""},
     };
@@ -256,8 +255,8 @@ TEST_F(SystemRoutinesTest, UrlEncode) {
         {L"AZaz09@!$'()*-._", L"AZaz09@!$'()*-._"},
         {L"a&b=c/d?e#f", L"a%26b%3Dc%2Fd%3Fe%23f"},
         {L"~+%\"", L"%7E%2B%25%22"},
-        {L"Caf\u00e9", L"Caf%E9"},     // Windows-1252
-        {L"\u65e5", L"%3F"},           // not in the code page: '?'
+        {L"Caf\u00e9", L"Caf%E9"},  // Windows-1252
+        {L"\u65e5", L"%3F"},        // not in the code page: '?'
         {L"tab\there", L"tab%09here"},
     };
     for (const auto& c : cases) EXPECT_EQ(UrlEncode(fake.system, c.text), c.encoded) << c.text;
@@ -297,7 +296,7 @@ TEST(TextHelpers, TrimQuoteChars) {
         {L"", L'"', L""},
         {L"\"C:\\a b\\x.exe\"", L'"', L"C:\\a b\\x.exe"},
         {L" !\"\t\r\nx\" ! ", L'"', L"x"},
-        {L"#x#", L'"', L"#x#"},      // '#' is above the quote
+        {L"#x#", L'"', L"#x#"},  // '#' is above the quote
         {L"\"\"\"", L'"', L""},
         {L"  a b  ", L' ', L"a b"},
         {std::wstring(L"\0x\0", 3), L' ', L"x"},

@@ -14,12 +14,10 @@ VersionResource FullResource() {
     resource.language = 0x0409;
     resource.codePage = 0x04B0;
     resource.strings = {
-        {L"Comments", L"comments"},          {L"CompanyName", L"Company"},
-        {L"FileDescription", L"App"},        {L"FileVersion", L"1.2.3.4"},
-        {L"InternalName", L"app"},           {L"LegalCopyright", L"(C) 2024"},
-        {L"LegalTrademarks", L"TM"},         {L"OriginalFileName", L"app.exe"},
-        {L"ProductName", L"The App"},        {L"ProductVersion", L"1.2"},
-        {L"WOW Version", L"wow"},            {L"PrivateBuild", L"private"},
+        {L"Comments", L"comments"},   {L"CompanyName", L"Company"},      {L"FileDescription", L"App"},
+        {L"FileVersion", L"1.2.3.4"}, {L"InternalName", L"app"},         {L"LegalCopyright", L"(C) 2024"},
+        {L"LegalTrademarks", L"TM"},  {L"OriginalFileName", L"app.exe"}, {L"ProductName", L"The App"},
+        {L"ProductVersion", L"1.2"},  {L"WOW Version", L"wow"},          {L"PrivateBuild", L"private"},
     };
     resource.hasFixedInfo = true;
     resource.fileVersionMS = 0x00010002;
@@ -31,8 +29,8 @@ VersionResource FullResource() {
 TEST(VersionField, EveryFieldByNumber) {
     FakePlatform fake;
     fake.versions.SetVersion(kFile, FullResource());
-    const wchar_t* expected[] = {L"comments", L"Company",  L"App",     L"1.2.3.4", L"app", L"(C) 2024",
-                                 L"TM",       L"app.exe",  L"The App", L"1.2",     L"wow"};
+    const wchar_t* expected[] = {L"comments", L"Company", L"App",     L"1.2.3.4", L"app", L"(C) 2024",
+                                 L"TM",       L"app.exe", L"The App", L"1.2",     L"wow"};
     for (int field = 0; field <= 10; ++field)
         EXPECT_EQ(GetVersionField(fake.versions, kFile, field), expected[field]) << field;
 }

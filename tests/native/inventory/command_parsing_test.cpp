@@ -44,9 +44,10 @@ TEST_F(CommandParsingTest, CleaningStepsCommonToEveryLauncherTest) {
         {L"\"C:\\Program Files\\App\\unins000.exe\" /SILENT", L"C:\\Program Files\\App\\unins000.exe /SILENT"},
         {L"\\??\\C:\\Windows\\x.sys", L"C:\\Windows\\x.sys"},
         {L"C:\\\\App\\\\\\u.exe", L"C:\\App\\\\u.exe"},  // pairs collapse once, left to right
-        {L"\"\\\\??\\\\C:\\x\"", L"\\C:\\x"},             // quotes go before "\??\" is looked for
+        {L"\"\\\\??\\\\C:\\x\"", L"\\C:\\x"},            // quotes go before "\??\" is looked for
         {L"%ProgramFiles%\\App\\u.exe", programFiles + L"\\App\\u.exe"},
-        {L"%COMMONFILES%\\x %PROGRAMFILES%\\A\\u.exe", L"%COMMONFILES%\\x " + programFiles + L"\\A\\u.exe"},  // one macro: the first of the list
+        {L"%COMMONFILES%\\x %PROGRAMFILES%\\A\\u.exe",
+         L"%COMMONFILES%\\x " + programFiles + L"\\A\\u.exe"},  // one macro: the first of the list
         {L"   C:\\App\\u.exe \t ", L"C:\\App\\u.exe"},
         {L"C:\\WINDOWS\\ST6UNST.EXE -N C:\\APP\\ST6UNST.LOG", L"C:\\APP\\ST6UNST.LOG"},
         {L"C:\\WINDOWS\\st6unst.exe -n C:\\App\\st6unst.log", L"C:\\App\\st6unst.log"},
@@ -58,7 +59,8 @@ TEST_F(CommandParsingTest, CleaningStepsCommonToEveryLauncherTest) {
         {L"C:\\DRV\\DPINST.EXE /S", L"C:\\DRV\\DPINST.EXE /S"},  // no "/U ": left as it is
     };
     for (const auto& c : cases)
-        for (auto test : {LauncherTest::AtStartOrBlankAfterFirst, LauncherTest::Anywhere, LauncherTest::AtStartOrBlankAnywhere})
+        for (auto test :
+             {LauncherTest::AtStartOrBlankAfterFirst, LauncherTest::Anywhere, LauncherTest::AtStartOrBlankAnywhere})
             EXPECT_EQ(Clean(c.text, test), c.cleaned) << std::string(c.text.begin(), c.text.end());
 }
 
@@ -66,8 +68,8 @@ TEST_F(CommandParsingTest, LauncherWordsDependOnTheRoutinesTest) {
     using enum LauncherTest;
     struct Case {
         const wchar_t* text;
-        const wchar_t* afterFirst;  // GetUninstallerFileDate
-        const wchar_t* anywhere;    // GetInstallFolderFromCommand
+        const wchar_t* afterFirst;     // GetUninstallerFileDate
+        const wchar_t* anywhere;       // GetInstallFolderFromCommand
         const wchar_t* blankAnywhere;  // ExtractCommandFolder
     };
     const Case cases[] = {
@@ -189,8 +191,8 @@ TEST_F(CommandParsingTest, InstallFolderFromTheUninstaller) {
         // Anywhere: the launcher goes even behind its folder, which leaves nothing usable.
         {L"C:\\Windows\\system32\\rundll32.exe C:\\App\\x.dll", L"", L""},
         {L"C:\\DIFX\\DPINST.EXE /U C:\\Drivers\\pkg.inf /S", L"", L"C:\\DRIVERS\\"},
-        {L"C:\\unins.exe", L"", L""},           // a drive root is never a fallback folder
-        {L"C:\\Windows\\uninst.exe", L"", L""},  // nor the Windows folder
+        {L"C:\\unins.exe", L"", L""},              // a drive root is never a fallback folder
+        {L"C:\\Windows\\uninst.exe", L"", L""},    // nor the Windows folder
         {L"C:\\Tools.bin\\App\\u.exe", L"", L""},  // cut at ".bin": "C:\" is left
         {L"C:\\Missing\\u.exe", L"", L""},
         {L"u.exe", L"", L""},
@@ -256,8 +258,12 @@ TEST(CutAtExecutableExtension, CutsAtTheEarliestExtension) {
         {L"no extension at all", L"no extension at all"},
         {L".vxd", L".vxd"},
         {L"a.ocx b.sys c.cpl", L"a.ocx"},
-        {L"p.bpl", L"p.bpl"}, {L"c.cmd", L"c.cmd"}, {L"v.vbs", L"v.vbs"}, {L"s.ser", L"s.ser"},
-        {L"d.drv", L"d.drv"}, {L"m.msi", L"m.msi"},
+        {L"p.bpl", L"p.bpl"},
+        {L"c.cmd", L"c.cmd"},
+        {L"v.vbs", L"v.vbs"},
+        {L"s.ser", L"s.ser"},
+        {L"d.drv", L"d.drv"},
+        {L"m.msi", L"m.msi"},
     };
     for (const auto& c : cases) EXPECT_EQ(CutAtExecutableExtension(c.text), c.cut) << c.text;
 }
