@@ -25,8 +25,8 @@ struct TSoftInfo {
     std::wstring DisplayIcon;  // a path, possibly followed by a comma and an icon number
     std::wstring InstallLocation;
     int32_t IconIndex = 0;
-    int32_t ImageIndex = 0;  // position in the window's image lists; 0 is the default icon
-    int64_t Size = 0;        // bytes
+    int32_t ImageIndex = 0;        // position in the window's image lists; 0 is the default icon
+    int64_t Size = 0;              // bytes
     TDateTime InstallDate = 0;     // 0: none
     TDateTime LastAccessDate = 0;  // the enumeration's time until the analysis or the cache sets it
     bool IsX64 = false;            // found through the 64-bit registry view

@@ -46,10 +46,9 @@ SoftwareListItem MakeListItem(const TSoftInfo& record, size_t index) {
     SoftwareListItem item;
     item.caption = record.IsX64 ? record.DisplayName + L"(x64)" : record.DisplayName;
     item.imageIndex = record.ImageIndex;
-    item.subItems = {record.SizeText,      record.InstallDateText, record.DisplayVersion,
-                     record.Publisher,     record.HelpLink,        record.InstallLocation,
-                     record.RootKeyName,   record.KeyPath,         std::to_wstring(index),
-                     record.IsX64 ? L"-1" : L"0"};
+    item.subItems = {record.SizeText,        record.InstallDateText,     record.DisplayVersion, record.Publisher,
+                     record.HelpLink,        record.InstallLocation,     record.RootKeyName,    record.KeyPath,
+                     std::to_wstring(index), record.IsX64 ? L"-1" : L"0"};
     item.recordIndex = index;
     return item;
 }

@@ -82,13 +82,13 @@ struct InventoryOptions {
 
 // View codes of FillView.
 namespace view {
-inline constexpr int kEverything = 0;          // every visible record
-inline constexpr int kAllPrograms = 1;         // not a Windows update
-inline constexpr int kToolbars = 2;            // toolbars
-inline constexpr int kWindowsUpdates = 3;      // Windows updates and service packs
-inline constexpr int kRecentlyInstalled = 4;   // installed at most 10 whole days ago
-inline constexpr int kLargePrograms = 5;       // more than 50 MB
-inline constexpr int kRarelyUsed = 6;          // last used more than 30 whole days ago
+inline constexpr int kEverything = 0;         // every visible record
+inline constexpr int kAllPrograms = 1;        // not a Windows update
+inline constexpr int kToolbars = 2;           // toolbars
+inline constexpr int kWindowsUpdates = 3;     // Windows updates and service packs
+inline constexpr int kRecentlyInstalled = 4;  // installed at most 10 whole days ago
+inline constexpr int kLargePrograms = 5;      // more than 50 MB
+inline constexpr int kRarelyUsed = 6;         // last used more than 30 whole days ago
 }  // namespace view
 
 // Whether a visible record belongs to a view (codes 0-6; any other code shows nothing).

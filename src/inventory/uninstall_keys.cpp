@@ -107,9 +107,9 @@ bool ParseNumber(std::wstring_view digits, uint32_t& number) {
     return true;
 }
 
-void AppendRecord(const Platform& platform, std::vector<TSoftInfo>& list, UninstallValues&& values,
-                  std::wstring name, std::wstring uninstallString, const std::wstring& rootName,
-                  const std::wstring& keyPath, bool view64, TDateTime now, const LocaleFormats& formats) {
+void AppendRecord(const Platform& platform, std::vector<TSoftInfo>& list, UninstallValues&& values, std::wstring name,
+                  std::wstring uninstallString, const std::wstring& rootName, const std::wstring& keyPath, bool view64,
+                  TDateTime now, const LocaleFormats& formats) {
     TSoftInfo record;
     record.DisplayName = std::move(name);
     record.HelpLink = TrimBlanks(values.helpLink);
@@ -129,8 +129,8 @@ void AppendRecord(const Platform& platform, std::vector<TSoftInfo>& list, Uninst
     record.SizeText = FormatFileSize(static_cast<uint64_t>(record.Size), formats.decimalSeparator);
 
     const std::wstring upperName = UpperCase(record.DisplayName);
-    record.IsWindowsUpdate = Contains(upperName, L"(KB") ||
-                             (Contains(upperName, L"SERVICE PACK") && Contains(UpperCase(record.Publisher), L"MICROSOFT"));
+    record.IsWindowsUpdate = Contains(upperName, L"(KB") || (Contains(upperName, L"SERVICE PACK") &&
+                                                             Contains(UpperCase(record.Publisher), L"MICROSOFT"));
     record.IsX64 = view64;
     record.IsToolbar = Contains(UpperCase(record.UninstallString), L"V9QZN.EXE");  // the maker's own toolbar
     record.IsSystemComponent = values.systemComponent == 1;
@@ -169,8 +169,8 @@ void ScanKey(const Platform& platform, std::vector<TSoftInfo>& list, const std::
     // The system's own component registrations, not removable programs.
     if (uninstallString.starts_with(L"regsvr32") && Contains(LowerCase(values.publisher), L"microsoft")) return;
 
-    AppendRecord(platform, list, std::move(values), std::move(name), std::move(uninstallString), rootName, keyPath, view64, now,
-                 formats);
+    AppendRecord(platform, list, std::move(values), std::move(name), std::move(uninstallString), rootName, keyPath,
+                 view64, now, formats);
 }
 
 // Breadth first below the uninstall key, the key itself first; each key is opened once for its
@@ -223,7 +223,8 @@ bool ParseInstallDate(const std::wstring& text, TDateTime& date) {
     const std::wstring dashed = InsertDateDashes(text);
     const size_t first = dashed.find(L'-');
     const size_t second = dashed.find(L'-', first + 1);
-    if (first == std::wstring::npos || second == std::wstring::npos || dashed.find(L'-', second + 1) != std::wstring::npos) {
+    if (first == std::wstring::npos || second == std::wstring::npos ||
+        dashed.find(L'-', second + 1) != std::wstring::npos) {
         return false;
     }
     const std::wstring_view view(dashed);

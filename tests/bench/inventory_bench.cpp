@@ -17,10 +17,11 @@ namespace {
 constexpr int kEntryCount = 5000;
 constexpr wchar_t kUninstallPath[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-const wchar_t* const kPublishers[] = {L"Acme Software", L"Contoso Ltd.", L"Fabrikam, Inc.", L"Northwind Traders",
-                                      L"Microsoft Corporation", L"Tailspin Toys", L"Wide World Importers"};
-const wchar_t* const kWords[] = {L"Photo", L"Video", L"Office", L"Studio", L"Player", L"Editor", L"Runtime",
-                                 L"Tools", L"Driver", L"Suite", L"Manager", L"Converter", L"Viewer", L"Sync"};
+const wchar_t* const kPublishers[] = {L"Acme Software",       L"Contoso Ltd.",          L"Fabrikam, Inc.",
+                                      L"Northwind Traders",   L"Microsoft Corporation", L"Tailspin Toys",
+                                      L"Wide World Importers"};
+const wchar_t* const kWords[] = {L"Photo", L"Video",  L"Office", L"Studio",  L"Player",    L"Editor", L"Runtime",
+                                 L"Tools", L"Driver", L"Suite",  L"Manager", L"Converter", L"Viewer", L"Sync"};
 
 std::wstring ProductCode(int i) {
     wchar_t code[40];
@@ -36,7 +37,8 @@ void FillRegistry(FakePlatform& fake) {
     for (int i = 0; i < kEntryCount; ++i) {
         const bool msi = i % 3 == 0;
         const RootKey root = i % 6 == 5 ? RootKey::CurrentUser : RootKey::LocalMachine;
-        const std::wstring name = std::wstring(kWords[i % 14]) + L" " + kWords[(i / 14) % 14] + L" " + std::to_wstring(i);
+        const std::wstring name =
+            std::wstring(kWords[i % 14]) + L" " + kWords[(i / 14) % 14] + L" " + std::to_wstring(i);
         const std::wstring publisher = std::wstring(kPublishers[i % 7]) + L" " + std::to_wstring(i % 36);
         const std::wstring folder = L"C:\\Program Files (x86)\\" + publisher + L"\\" + name;
         const std::wstring keyName = msi ? ProductCode(i) : name;
@@ -45,7 +47,8 @@ void FillRegistry(FakePlatform& fake) {
         if (i % 20 != 0) fake.files.AddFolder(folder);
 
         std::vector<RegValue> values{
-            RegValue::FromString(L"DisplayName", i % 97 == 0 ? L"Security Update (KB" + std::to_wstring(i) + L")" : name),
+            RegValue::FromString(L"DisplayName",
+                                 i % 97 == 0 ? L"Security Update (KB" + std::to_wstring(i) + L")" : name),
             RegValue::FromString(L"DisplayVersion", std::to_wstring(i % 9) + L"." + std::to_wstring(i % 13) + L".2024"),
             RegValue::FromString(L"Publisher", publisher),
             RegValue::FromString(L"InstallDate", L"2023" + std::wstring(i % 12 < 9 ? L"0" : L"") +
@@ -62,14 +65,16 @@ void FillRegistry(FakePlatform& fake) {
         };
         if (namesFolder) values.push_back(RegValue::FromString(L"InstallLocation", folder + L"\\"));
         if (msi) {
-            values.push_back(RegValue::FromString(L"UninstallString", L"MsiExec.exe /I" + keyName, RegType::ExpandString));
+            values.push_back(
+                RegValue::FromString(L"UninstallString", L"MsiExec.exe /I" + keyName, RegType::ExpandString));
             values.push_back(RegValue::FromString(L"ModifyPath", L"MsiExec.exe /I" + keyName, RegType::ExpandString));
             values.push_back(RegValue::FromDWord(L"WindowsInstaller", 1));
             values.push_back(RegValue::FromString(L"Comments", L"Installed by the package"));
             if (i % 30 == 0) values.push_back(RegValue::FromDWord(L"SystemComponent", 1));
         } else {
             values.push_back(RegValue::FromString(L"UninstallString", L"\"" + folder + L"\\unins000.exe\""));
-            values.push_back(RegValue::FromString(L"QuietUninstallString", L"\"" + folder + L"\\unins000.exe\" /SILENT"));
+            values.push_back(
+                RegValue::FromString(L"QuietUninstallString", L"\"" + folder + L"\\unins000.exe\" /SILENT"));
             values.push_back(RegValue::FromString(L"Inno Setup: App Path", folder));
             values.push_back(RegValue::FromString(L"Inno Setup: Language", L"english"));
         }

@@ -95,7 +95,8 @@ TEST(CategoryViewTest, KindsOfRecordPerView) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int code = 0; code <= 6; ++code) EXPECT_EQ(IsInView(c.record, code, kNow), c.shownByViewCode[code]) << code;
+        for (int code = 0; code <= 6; ++code)
+            EXPECT_EQ(IsInView(c.record, code, kNow), c.shownByViewCode[code]) << code;
     }
 }
 
@@ -107,14 +108,14 @@ TEST(CategoryViewTest, FillViewAppliesTheViewCodeInIndexOrder) {
     FakePlatform fake;
     fake.system.SetIsWow64(false);
     AddUninstallEntry(fake.registry, RootKey::LocalMachine, L"Big",
-                      {Text(L"DisplayName", L"Big"), Text(L"UninstallString", L"u.exe"),
-                       DWord(L"EstimatedSize", 51201), Text(L"InstallDate", L"20240101")});
+                      {Text(L"DisplayName", L"Big"), Text(L"UninstallString", L"u.exe"), DWord(L"EstimatedSize", 51201),
+                       Text(L"InstallDate", L"20240101")});
     AddUninstallEntry(fake.registry, RootKey::LocalMachine, L"New",
-                      {Text(L"DisplayName", L"New"), Text(L"UninstallString", L"u.exe"),
-                       DWord(L"EstimatedSize", 51200), Text(L"InstallDate", L"20240305")});
-    AddUninstallEntry(fake.registry, RootKey::LocalMachine, L"KB",
-                      {Text(L"DisplayName", L"Update (KB1)"), Text(L"UninstallString", L"u.exe"),
-                       Text(L"InstallDate", L"20240315")});
+                      {Text(L"DisplayName", L"New"), Text(L"UninstallString", L"u.exe"), DWord(L"EstimatedSize", 51200),
+                       Text(L"InstallDate", L"20240305")});
+    AddUninstallEntry(
+        fake.registry, RootKey::LocalMachine, L"KB",
+        {Text(L"DisplayName", L"Update (KB1)"), Text(L"UninstallString", L"u.exe"), Text(L"InstallDate", L"20240315")});
     AddUninstallEntry(fake.registry, RootKey::LocalMachine, L"Bar",
                       {Text(L"DisplayName", L"Bar"), Text(L"UninstallString", L"C:\\b\\V9QZN.exe"),
                        DWord(L"EstimatedSize", 60000), Text(L"InstallDate", L"20240315")});

@@ -130,8 +130,9 @@ TEST_F(SoftwareInfoTest, FillsTheListItemLayout) {
     const SoftwareListItem& item = sink.items[0];
     EXPECT_EQ(item.caption, L"Wide(x64)");
     EXPECT_EQ(item.imageIndex, 0);
-    const std::array<std::wstring, 10> expected = {L"1.00 MB", L"3/1/2024", L"3.0", L"Acme", L"http://h", L"",
-                                                   L"HKEY_LOCAL_MACHINE", RecordKeyPath(L"App"), L"0", L"-1"};
+    const std::array<std::wstring, 10> expected = {
+        L"1.00 MB", L"3/1/2024", L"3.0", L"Acme", L"http://h", L"", L"HKEY_LOCAL_MACHINE", RecordKeyPath(L"App"),
+        L"0",       L"-1"};
     EXPECT_EQ(item.subItems, expected);
     EXPECT_EQ(item.recordIndex, 0u);
     EXPECT_EQ(sink.brackets, 1);
@@ -192,9 +193,9 @@ TEST_F(SoftwareInfoTest, FindByInstallFolderComparesFoldersWithATrailingBackslas
     fake.files.AddFolder(L"C:\\Apps\\One");
     fake.files.AddFolder(L"C:\\Apps\\Two");
     fake.system.SetIsWow64(false);
-    AddUninstallEntry(fake.registry, RootKey::LocalMachine, L"One",
-                      {Text(L"DisplayName", L"One"), Text(L"UninstallString", L"u.exe"),
-                       Text(L"InstallLocation", L"C:\\Apps\\One")});
+    AddUninstallEntry(
+        fake.registry, RootKey::LocalMachine, L"One",
+        {Text(L"DisplayName", L"One"), Text(L"UninstallString", L"u.exe"), Text(L"InstallLocation", L"C:\\Apps\\One")});
     AddUninstallEntry(fake.registry, RootKey::LocalMachine, L"Two",
                       {Text(L"DisplayName", L"Two"), Text(L"UninstallString", L"u.exe"),
                        Text(L"InstallLocation", L"C:\\Apps\\Two\\")});

@@ -41,35 +41,56 @@ struct CommandCase {
 TEST_F(UninstallKeysTest, RepairsAndSkipsByCommand) {
     const std::wstring code = kProductCode;
     const CommandCase cases[] = {
-        {"install command of a package", {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"MsiExec.exe /I" + code)},
-         L"App", L"MsiExec.exe /X" + code},
-        {"install command in lower case", {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"msiexec.exe /i" + code)},
-         L"App", L"MsiExec.exe /X" + code},
-        {"installer named without .exe stays", {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"MsiExec /I" + code)},
-         L"App", L"MsiExec /I" + code},
-        {"removal command stays", {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"MsiExec.exe /X" + code)},
-         L"App", L"MsiExec.exe /X" + code},
+        {"install command of a package",
+         {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"MsiExec.exe /I" + code)},
+         L"App",
+         L"MsiExec.exe /X" + code},
+        {"install command in lower case",
+         {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"msiexec.exe /i" + code)},
+         L"App",
+         L"MsiExec.exe /X" + code},
+        {"installer named without .exe stays",
+         {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"MsiExec /I" + code)},
+         L"App",
+         L"MsiExec /I" + code},
+        {"removal command stays",
+         {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"MsiExec.exe /X" + code)},
+         L"App",
+         L"MsiExec.exe /X" + code},
         {"no command, product code key", {Text(L"DisplayName", L"P")}, code, L"MsiExec.exe /X " + code},
         {"no command, product code key, system component",
-         {Text(L"DisplayName", L"P"), DWord(L"SystemComponent", 1)}, code, std::nullopt},
+         {Text(L"DisplayName", L"P"), DWord(L"SystemComponent", 1)},
+         code,
+         std::nullopt},
         {"no command, product code key, SystemComponent as text counts as 0",
-         {Text(L"DisplayName", L"P"), Text(L"SystemComponent", L"1")}, code, L"MsiExec.exe /X " + code},
+         {Text(L"DisplayName", L"P"), Text(L"SystemComponent", L"1")},
+         code,
+         L"MsiExec.exe /X " + code},
         {"no command, plain key name", {Text(L"DisplayName", L"P")}, L"Plain", std::nullopt},
         {"command of another type", {Text(L"DisplayName", L"P"), DWord(L"UninstallString", 5)}, L"App", std::nullopt},
         {"no name", {Text(L"UninstallString", L"u.exe")}, L"App", std::nullopt},
-        {"name of blanks only", {Text(L"DisplayName", L"   "), Text(L"UninstallString", L"u.exe")}, L"App", std::nullopt},
+        {"name of blanks only",
+         {Text(L"DisplayName", L"   "), Text(L"UninstallString", L"u.exe")},
+         L"App",
+         std::nullopt},
         {"name of another type", {DWord(L"DisplayName", 1), Text(L"UninstallString", L"u.exe")}, L"App", std::nullopt},
-        {"the maker's surfing protection", {Text(L"DisplayName", L" zentu SURF guard "), Text(L"UninstallString", L"u.exe")},
-         L"App", std::nullopt},
+        {"the maker's surfing protection",
+         {Text(L"DisplayName", L" zentu SURF guard "), Text(L"UninstallString", L"u.exe")},
+         L"App",
+         std::nullopt},
         {"regsvr32 of Microsoft",
-         {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"regsvr32 /u x.dll"), Text(L"Publisher", L"Microsoft Corp.")},
-         L"App", std::nullopt},
+         {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"regsvr32 /u x.dll"),
+          Text(L"Publisher", L"Microsoft Corp.")},
+         L"App",
+         std::nullopt},
         {"regsvr32 of another publisher",
          {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"regsvr32 /u x.dll"), Text(L"Publisher", L"Acme")},
-         L"App", L"regsvr32 /u x.dll"},
+         L"App",
+         L"regsvr32 /u x.dll"},
         {"Regsvr32 capitalised is not the system's",
          {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"Regsvr32 /u x.dll"), Text(L"Publisher", L"Microsoft")},
-         L"App", L"Regsvr32 /u x.dll"},
+         L"App",
+         L"Regsvr32 /u x.dll"},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,8 +129,9 @@ TEST_F(UninstallKeysTest, ClassifiesWindowsUpdates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
         FakePlatform local;
-        AddUninstallEntry(local.registry, RootKey::LocalMachine, L"App",
-                          {Text(L"DisplayName", c.name), Text(L"UninstallString", L"u.exe"), Text(L"Publisher", c.publisher)});
+        AddUninstallEntry(
+            local.registry, RootKey::LocalMachine, L"App",
+            {Text(L"DisplayName", c.name), Text(L"UninstallString", L"u.exe"), Text(L"Publisher", c.publisher)});
         std::vector<TSoftInfo> list;
         ScanUninstallKeys(local.platform(), &list, false);
         ASSERT_EQ(list.size(), 1u);
@@ -144,7 +166,9 @@ TEST_F(UninstallKeysTest, ParsesInstallDates) {
         FakePlatform local;
         AddUninstallEntry(local.registry, RootKey::LocalMachine, L"App",
                           {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"u.exe")});
-        if (c.value) local.registry.SetValue(RootKey::LocalMachine, std::wstring(testing_inventory::kUninstallPath) + L"\\App", *c.value);
+        if (c.value)
+            local.registry.SetValue(RootKey::LocalMachine, std::wstring(testing_inventory::kUninstallPath) + L"\\App",
+                                    *c.value);
         std::vector<TSoftInfo> list;
         ScanUninstallKeys(local.platform(), &list, false);
         ASSERT_EQ(list.size(), 1u);
@@ -180,7 +204,9 @@ TEST_F(UninstallKeysTest, ReadsSizesInKilobytes) {
         FakePlatform local;
         AddUninstallEntry(local.registry, RootKey::LocalMachine, L"App",
                           {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"u.exe")});
-        if (c.value) local.registry.SetValue(RootKey::LocalMachine, std::wstring(testing_inventory::kUninstallPath) + L"\\App", *c.value);
+        if (c.value)
+            local.registry.SetValue(RootKey::LocalMachine, std::wstring(testing_inventory::kUninstallPath) + L"\\App",
+                                    *c.value);
         std::vector<TSoftInfo> list;
         ScanUninstallKeys(local.platform(), &list, false);
         ASSERT_EQ(list.size(), 1u);
@@ -193,13 +219,13 @@ TEST_F(UninstallKeysTest, ReadsSizesInKilobytes) {
 
 TEST_F(UninstallKeysTest, BuildsTheRecordFromTheValues) {
     fake.files.AddFolder(L"C:\\Apps\\Tool");
-    const auto list = ScanOne({Text(L"DisplayName", L"  Tool  "), Text(L"UninstallString", L"\"C:\\Apps\\Tool\\u.exe\" /S"),
-                               Text(L"Publisher", L" Acme "), Text(L"HelpLink", L" http://help "),
-                               Text(L"DisplayVersion", L" 2.1 "), Text(L"URLInfoAbout", L" http://about "),
-                               Text(L"URLUpdateInfo", L"http://update"), Text(L"InstallLocation", L"C:\\Apps\\Tool"),
-                               Text(L"DisplayIcon", L"C:\\Apps\\Tool\\t.exe,0"), Text(L"Readme", L"C:\\Apps\\Tool\\r.txt"),
-                               DWord(L"SystemComponent", 1)},
-                              L"Tool");
+    const auto list =
+        ScanOne({Text(L"DisplayName", L"  Tool  "), Text(L"UninstallString", L"\"C:\\Apps\\Tool\\u.exe\" /S"),
+                 Text(L"Publisher", L" Acme "), Text(L"HelpLink", L" http://help "), Text(L"DisplayVersion", L" 2.1 "),
+                 Text(L"URLInfoAbout", L" http://about "), Text(L"URLUpdateInfo", L"http://update"),
+                 Text(L"InstallLocation", L"C:\\Apps\\Tool"), Text(L"DisplayIcon", L"C:\\Apps\\Tool\\t.exe,0"),
+                 Text(L"Readme", L"C:\\Apps\\Tool\\r.txt"), DWord(L"SystemComponent", 1)},
+                L"Tool");
     ASSERT_EQ(list.size(), 1u);
     const TSoftInfo& r = list[0];
     EXPECT_EQ(r.DisplayName, L"Tool");
@@ -246,8 +272,8 @@ TEST_F(UninstallKeysTest, InstallLocationMustBeAFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.location)));
         fake.registry.DeleteTree(RootKey::LocalMachine, testing_inventory::kUninstallPath, RegView::Native);
-        const auto list = ScanOne({Text(L"DisplayName", L"P"), Text(L"UninstallString", L"u.exe"),
-                                   Text(L"InstallLocation", c.location)});
+        const auto list = ScanOne(
+            {Text(L"DisplayName", L"P"), Text(L"UninstallString", L"u.exe"), Text(L"InstallLocation", c.location)});
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list[0].InstallLocation, c.expected);
     }
@@ -273,7 +299,8 @@ TEST_F(UninstallKeysTest, UnreadableAndVanishingKeysAreSkipped) {
     AddProgram(fake.registry, RootKey::LocalMachine, L"Locked", L"Locked App");
     AddProgram(fake.registry, RootKey::LocalMachine, L"Gone", L"Gone App");
     AddProgram(fake.registry, RootKey::LocalMachine, L"Fine", L"Fine App");
-    fake.registry.SetKeyAccessDenied(RootKey::LocalMachine, std::wstring(testing_inventory::kUninstallPath) + L"\\Locked");
+    fake.registry.SetKeyAccessDenied(RootKey::LocalMachine,
+                                     std::wstring(testing_inventory::kUninstallPath) + L"\\Locked");
     fake.registry.VanishAfterEnumeration(RootKey::LocalMachine, testing_inventory::kUninstallPath, L"Gone");
     std::vector<TSoftInfo> list;
     ScanUninstallKeys(fake.platform(), &list, false);
@@ -281,7 +308,9 @@ TEST_F(UninstallKeysTest, UnreadableAndVanishingKeysAreSkipped) {
     EXPECT_EQ(list[0].DisplayName, L"Fine App");
 }
 
-TEST_F(UninstallKeysTest, WithoutAListNothingHappens) { EXPECT_EQ(ScanUninstallKeys(fake.platform(), nullptr, false), -1); }
+TEST_F(UninstallKeysTest, WithoutAListNothingHappens) {
+    EXPECT_EQ(ScanUninstallKeys(fake.platform(), nullptr, false), -1);
+}
 
 TEST_F(UninstallKeysTest, ReadsWithoutWriting) {
     AddProgram(fake.registry, RootKey::LocalMachine, L"App", L"App");
@@ -309,12 +338,16 @@ TEST(SameNameFilterTest, KeepsTheFirstOrdinaryRecordOfEachName) {
     const Case cases[] = {
         {"names differing in case", {Named(L"App"), Named(L"APP"), Named(L"app")}, {false, true, true}},
         {"other names untouched", {Named(L"App"), Named(L"Other")}, {false, false}},
-        {"a system component hands on to the next", {Named(L"App", true), Named(L"App"), Named(L"App")}, {true, false, true}},
-        {"only system components keep the last", {Named(L"App", true), Named(L"App", true), Named(L"App", true)},
+        {"a system component hands on to the next",
+         {Named(L"App", true), Named(L"App"), Named(L"App")},
+         {true, false, true}},
+        {"only system components keep the last",
+         {Named(L"App", true), Named(L"App", true), Named(L"App", true)},
          {true, true, false}},
         {"an installer-package system component is never shown", {Named(L"App", true, L"msiexec.exe /x{A}")}, {true}},
         {"an installer-package system component takes no part",
-         {Named(L"App", true, L"MsiExec.exe /X{A}"), Named(L"App", true)}, {true, false}},
+         {Named(L"App", true, L"MsiExec.exe /X{A}"), Named(L"App", true)},
+         {true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
