@@ -28,6 +28,22 @@ struct ScanTreeTexts {
 // "1 item" for exactly one, else the items format filled with count.
 std::wstring CountText(const ScanTreeTexts& texts, int count);
 
+// Which scan a program gets.
+enum class LeftoverScanKind {
+    All,               // every rule family
+    ToolbarThenFiles,  // a toolbar known only from its browser registration
+    FilesOnly,         // a scan that starts from a file path
+};
+
+// Runs the chosen scan on a scanner whose target is set (tests replace it to plant findings).
+using LeftoverScanRunner = std::function<void(TRegeditScanClasses& scanner, LeftoverScanKind kind)>;
+void RunLeftoverScan(TRegeditScanClasses& scanner, LeftoverScanKind kind);
+
+// Appends the program node with its "Registry" and "File" groups and their items (nothing when both lists
+// are empty). programImage is the program node's picture.
+void AddScanResultNodes(ReviewTree& tree, const ScanTreeTexts& texts, const TSoftInfo& record, int programImage,
+                        const std::vector<TShowRegInfo>& regItems, const std::vector<TFileInfo>& fileItems);
+
 // The inventory's scan operations. One driver per inventory; it holds at most one scanner, during
 // ScanLeftovers. User-interface thread only: StopLeftoverScan arrives through the message pump.
 class TLeftoverScanDriver {
@@ -54,10 +70,11 @@ public:
     const ScanTreeTexts& Texts() const { return texts_; }
     // Called before each key of the long enumerations (the window pumps its queue).
     void SetMessagePump(std::function<void()> pump) { pump_ = std::move(pump); }
+    void SetScanRunner(LeftoverScanRunner runner) { runner_ = std::move(runner); }
 
 private:
-    void AddProgramNodes(const TSoftInfo& record, ReviewTree& tree, ImageList& images,
-                         const std::vector<TShowRegInfo>& regItems, const std::vector<TFileInfo>& fileItems) const;
+    // Appends the program's icon to the tree's image list; answers its index there.
+    int AddProgramIcon(const TSoftInfo& record, ImageList& images) const;
 
     Platform platform_;
     const SoftwareRecords& records_;
@@ -66,6 +83,7 @@ private:
     const ImageList* smallImages_;
     ScanTreeTexts texts_;
     std::function<void()> pump_;
+    LeftoverScanRunner runner_;
     TRegeditScanClasses* scanner_ = nullptr;  // the scan in progress; set only inside ScanLeftovers
     bool scanStopped_ = false;
 };

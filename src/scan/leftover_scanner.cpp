@@ -1,0 +1,204 @@
+#include "scan/leftover_scanner.h"
+
+#include <algorithm>
+
+#include "frame/app_frame.h"
+#include "frame/system_routines.h"
+#include "frame/text_encoding.h"
+
+namespace zentu {
+
+namespace {
+
+// TAppFrame folder kinds in the order SystemFolders holds them (14 has no folder).
+constexpr int kGuardedFolderKinds[] = {0,  1,  2,  3,  4,  5,  6,  7,  12, 8,  9,  10, 13, 15, 16, 11, 17, 18,
+                                       19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
+
+constexpr size_t kClassesPrefixLength = 17;  // "SOFTWARE\Classes\"
+
+std::wstring WithoutLeadingBackslashes(const std::wstring& path) {
+    size_t first = 0;
+    while (first < path.size() && path[first] == L'\\') ++first;
+    return path.substr(first);
+}
+
+// A path naming no key below the root would list (and later delete) the whole root.
+bool NamesKeyBelowRoot(const std::wstring& path) {
+    return path.find_first_not_of(L"\\ ") != std::wstring::npos;
+}
+
+}  // namespace
+
+std::wstring NormaliseFolder(const std::wstring& path) {
+    std::wstring folder = LowerCase(TrimBlanks(path));
+    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+    return folder;
+}
+
+TRegeditScanClasses::TRegeditScanClasses(const Platform& platform, const TFileterManage& filter)
+    : platform_(platform), filter_(filter) {
+    const TAppFrame frame(platform_);
+    for (int kind : kGuardedFolderKinds) SystemFolders.push_back(NormaliseFolder(frame.GetFolder(kind)));
+    SystemFolders.push_back(
+        NormaliseFolder(platform_.system.GetEnvironmentVariable(L"SYSTEMDRIVE") + L"\\WINDOWS\\SysWOW64"));
+    // A 32-bit process is shown the 32-bit program folders only; the 64-bit ones are as shared.
+    for (const wchar_t* variable : {L"ProgramW6432", L"CommonProgramW6432"}) {
+        const std::wstring folder = NormaliseFolder(platform_.system.GetEnvironmentVariable(variable));
+        if (!folder.empty()) SystemFolders.push_back(folder);
+    }
+}
+
+TRegeditScanClasses::~TRegeditScanClasses() { Clear(); }
+
+CategoryList& TRegeditScanClasses::Category(ScanCategory category) { return Category(static_cast<int>(category)); }
+
+CategoryList& TRegeditScanClasses::Category(int number) {
+    if (number < 1 || number > kScanCategoryCount) {
+        scratch_.Clear();
+        return scratch_;
+    }
+    return categories_[static_cast<size_t>(number - 1)];
+}
+
+void TRegeditScanClasses::SetTarget(std::vector<TShowRegInfo>& regItems, std::vector<TFileInfo>& fileItems,
+                                    const TSoftInfo& record, ImageList& images) {
+    std::wstring location = record.InstallLocation;
+    if (platform_.files.FileExists(location)) {
+        const size_t backslash = location.find_last_of(L'\\');
+        location = backslash == std::wstring::npos ? std::wstring() : location.substr(0, backslash + 1);
+    }
+    InstallDir = NormaliseFolder(location);
+    SoftInfo = record;
+    UninstallKeyPath = record.KeyPath;
+    UninstallRootName = TrimBlanks(record.RootKeyName);
+    RegItems = &regItems;
+    FileItems = &fileItems;
+    Images = &images;
+}
+
+ScanKey TRegeditScanClasses::OpenKey(RootKey root, const std::wstring& path) const {
+    ScanKey opened;
+    if (root == RootKey::Invalid) return opened;
+    opened.path = WithoutLeadingBackslashes(path);
+    opened.key = platform_.registry.OpenKey(root, opened.path, View(), RegAccess::Read);
+    if (opened.key) opened.root = root;
+    return opened;
+}
+
+std::vector<std::wstring> TRegeditScanClasses::SubKeyNames(const ScanKey& key) const {
+    std::vector<std::wstring> names;
+    if (key && !key->EnumSubKeys(names).ok()) names.clear();
+    return names;
+}
+
+std::vector<std::wstring> TRegeditScanClasses::ValueNames(const ScanKey& key) const {
+    std::vector<std::wstring> names;
+    if (key && !key->EnumValueNames(names).ok()) names.clear();
+    return names;
+}
+
+bool TRegeditScanClasses::HasValue(const ScanKey& key, const std::wstring& valueName) const {
+    RegValue value;
+    return key && key->ReadValue(valueName, value).ok();
+}
+
+bool TRegeditScanClasses::AddKeyItem(CategoryList& list, RootKey root, const std::wstring& name,
+                                     const std::wstring& keyPath) {
+    if (list.Contains(name) || !NamesKeyBelowRoot(keyPath)) return false;
+    const ScanKey key = OpenKey(root, keyPath);
+    if (!key) return false;
+    const std::vector<std::wstring> subKeys = SubKeyNames(key);
+    const std::vector<std::wstring> values = ValueNames(key);
+
+    auto group = std::make_unique<TRegeditItemGroup>();
+    group->IsKey = 1;
+    group->KeyPath = key.path;
+    group->RootKey = root;
+    TRegeditItemGroup& added = list.Add(name, std::move(group));
+    if (RegItems) RegItems->push_back(TShowRegInfo{root, key.path, {}, {}});
+
+    for (const auto& subKey : subKeys) {
+        PumpMessages();
+        AddKeyItem(added.SubGroups, root, subKey, key.path + L"\\" + subKey);
+    }
+    for (const auto& value : values) AddValueItem(value, key, &added, key.path);
+    return true;
+}
+
+void TRegeditScanClasses::AddValueItem(const std::wstring& valueName, const ScanKey& key, TRegeditItemGroup* group,
+                                       const std::wstring& keyPath) {
+    if (!key) return;
+    std::wstring data = ReadValueAsText(*key, valueName);
+    if (valueName.empty() && data.empty()) return;
+    if (group) group->Values.Add(valueName, std::make_unique<TRegeditItemInfo>(
+                                                TRegeditItemInfo{valueName, data, keyPath, key.root}));
+    if (RegItems) RegItems->push_back(TShowRegInfo{key.root, keyPath, valueName, std::move(data)});
+}
+
+void TRegeditScanClasses::AddUnopenedKeyItem(RootKey root, const std::wstring& keyPath) {
+    if (root == RootKey::Invalid || !NamesKeyBelowRoot(keyPath) || !RegItems) return;
+    RegItems->push_back(TShowRegInfo{root, keyPath, {}, {}});
+}
+
+void TRegeditScanClasses::AddFileItem(const std::wstring& path, int32_t kind, int64_t size) {
+    TFileInfo item{path, size, kind, 0};
+    const IconHandle icon = GetFileIcon(platform_, path, true);
+    if (icon != 0) {
+        if (Images) {
+            Images->AddIcon(icon);
+            item.ImageIndex = std::max(Images->Count() - 1, 0);
+        }
+        platform_.shell.DestroyIcon(icon);
+    }
+    if (FileItems) FileItems->push_back(std::move(item));
+}
+
+std::wstring TRegeditScanClasses::ReadValueAsText(const RegistryKey& key, const std::wstring& valueName) const {
+    RegValue value;
+    if (!key.ReadValue(valueName, value).ok()) return {};
+    if (value.IsString()) return value.AsString();
+    if (value.type == RegType::DWord) {
+        if (value.data.size() != sizeof(uint32_t)) return {};
+        return std::to_wstring(static_cast<int32_t>(value.AsInteger()));
+    }
+    const auto zero = std::find(value.data.begin(), value.data.end(), uint8_t{0});
+    const std::string bytes(value.data.begin(), zero);
+    return bytes.empty() ? std::wstring() : platform_.system.FromAnsi(bytes);
+}
+
+bool TRegeditScanClasses::IsSystemFolder(const std::wstring& path) const {
+    const std::wstring folder = NormaliseFolder(path);
+    if (folder.empty()) return false;
+    return std::find(SystemFolders.begin(), SystemFolders.end(), folder) != SystemFolders.end();
+}
+
+void TRegeditScanClasses::Clear() {
+    for (auto& category : categories_) category.Clear();
+    scratch_.Clear();
+    ComponentFolders.clear();
+    if (RegItems) RegItems->clear();
+    if (FileItems) FileItems->clear();
+}
+
+bool TRegeditScanClasses::NamesInstallDir(const std::wstring& text) const {
+    return !InstallDir.empty() && LowerCase(text).find(InstallDir) != std::wstring::npos;
+}
+
+std::wstring TRegeditScanClasses::ClassRootTwinPath(const std::wstring& foundKeyPath) {
+    const std::wstring path = WithoutLeadingBackslashes(foundKeyPath);
+    return path.size() > kClassesPrefixLength ? path.substr(kClassesPrefixLength) : std::wstring();
+}
+
+bool TRegeditScanClasses::AddKeyItemWithTwin(CategoryList& machineList, CategoryList& twinList,
+                                             const std::wstring& name, const std::wstring& machineKeyPath) {
+    const bool listed = AddKeyItem(machineList, RootKey::LocalMachine, name, machineKeyPath);
+    const std::wstring twinPath = ClassRootTwinPath(machineKeyPath);
+    if (!twinPath.empty()) AddKeyItem(twinList, RootKey::ClassesRoot, name, twinPath);
+    return listed;
+}
+
+std::wstring TRegeditScanClasses::ExpandFilterPath(const std::wstring& entry) const {
+    return zentu::ExpandFilterPath(platform_.shell, entry, SoftInfo.InstallLocation);
+}
+
+}  // namespace zentu
