@@ -149,7 +149,8 @@ void TAnalysisThread::PublishResult(size_t index, const AnalysisResult& result, 
         bool changed = false;
         if (record.Size == 0) {
             record.Size = result.size;
-            record.SizeText = FormatFileSize(platform_.system, result.size > 0 ? static_cast<uint64_t>(result.size) : 0);
+            record.SizeText =
+                FormatFileSize(platform_.system, result.size > 0 ? static_cast<uint64_t>(result.size) : 0);
             cache.WriteString(section, cache_key::kSize, std::to_wstring(record.Size));
             cache.WriteString(section, cache_key::kUseSize, record.SizeText);
             changed = true;

@@ -62,8 +62,8 @@ private:
     std::mutex stateMutex_;
     std::condition_variable wake_;
     std::condition_variable finished_;
-    bool requested_ = false;          // guarded by stateMutex_
-    bool workerFinished_ = false;     // guarded by stateMutex_
+    bool requested_ = false;       // guarded by stateMutex_
+    bool workerFinished_ = false;  // guarded by stateMutex_
     std::atomic<bool> idle_{true};
     std::atomic<bool> stop_{false};
     std::atomic<bool> terminated_{false};

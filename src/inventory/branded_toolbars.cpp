@@ -83,8 +83,8 @@ BrandedToolbar DetectBrandedToolbar(const Platform& platform) {
         }
         found.displayName = row.displayName;
         found.classKey = L"CLSID\\" + std::wstring(row.classId);
-        found.file = RegReadString(platform.registry, RootKey::ClassesRoot, found.classKey + L"\\InprocServer32", L"",
-                                   false);
+        found.file =
+            RegReadString(platform.registry, RootKey::ClassesRoot, found.classKey + L"\\InprocServer32", L"", false);
         return found;
     }
 

@@ -50,7 +50,8 @@ void ScanInternetExplorerToolbars(const Platform& platform, std::vector<TSoftInf
             key->EnumValueNames(classIds);
             for (const std::wstring& classId : classIds) {
                 const std::wstring classKey = L"\\CLSID\\" + classId;
-                auto classRegistration = platform.registry.OpenKey(RootKey::ClassesRoot, classKey, view, RegAccess::Read);
+                auto classRegistration =
+                    platform.registry.OpenKey(RootKey::ClassesRoot, classKey, view, RegAccess::Read);
                 if (!classRegistration) continue;
                 TSoftInfo record = NewToolbarRecord();
                 RegValue defaultValue;
@@ -187,7 +188,8 @@ void MergeToolbarsIntoPrograms(const Platform& platform, std::vector<TSoftInfo>&
             const bool namesMatch = ContainsText(programNames[r], toolbarName);
             bool candidate = namesMatch || EqualsIgnoreCase(toolbar.InstallLocation, program.InstallLocation);
             if (!candidate && !toolbarShortPath.empty()) {
-                if (!programShortPaths[r]) programShortPaths[r] = UpperShortPath(platform.files, program.InstallLocation);
+                if (!programShortPaths[r])
+                    programShortPaths[r] = UpperShortPath(platform.files, program.InstallLocation);
                 candidate = ContainsText(*programShortPaths[r], toolbarShortPath);
             }
             if (!candidate) continue;

@@ -30,14 +30,24 @@ void QueuedDispatcher::RunPending() {
         Waiting* next = waiting_.front();
         waiting_.pop_front();
         lock.unlock();
-        // The worker waits for done, so the call may not leave by an exception before it is set.
-        try {
-            next->call();
-        } catch (const std::exception&) {
+        {
+            // The worker waits for done: it is set however the call ends.
+            struct MarkDone {
+                QueuedDispatcher& dispatcher;
+                Waiting& waiting;
+                ~MarkDone() {
+                    std::lock_guard doneLock(dispatcher.mutex_);
+                    waiting.done = true;
+                    dispatcher.finished_.notify_all();
+                }
+            } markDone{*this, *next};
+            try {
+                next->call();
+            } catch (const std::exception&) {
+                // A failed call is the caller's to report; the queue goes on.
+            }
         }
         lock.lock();
-        next->done = true;
-        finished_.notify_all();
     }
 }
 

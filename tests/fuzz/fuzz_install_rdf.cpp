@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     for (wchar_t ch : zentu::ParseInstallRdfName(bytes)) {
-        bool allowed = ch == L' ' || (ch >= L'0' && ch <= L'9') || (ch >= L'A' && ch <= L'Z') ||
-                       (ch >= L'a' && ch <= L'z');
+        bool allowed =
+            ch == L' ' || (ch >= L'0' && ch <= L'9') || (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z');
         if (!allowed) std::abort();
     }
 

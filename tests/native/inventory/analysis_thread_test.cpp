@@ -97,7 +97,8 @@ protected:
 
     size_t AddTool(const std::wstring& name = L"Tool") {
         const std::wstring folder = L"C:\\Apps\\" + name + L"\\";
-        fake.files.AddFile(folder + L"uninst.exe", std::string(10, 'u'), attr::kArchive, FakeFileTimes{kJune2020, 0, 0});
+        fake.files.AddFile(folder + L"uninst.exe", std::string(10, 'u'), attr::kArchive,
+                           FakeFileTimes{kJune2020, 0, 0});
         fake.files.AddFile(folder + L"data\\payload.bin", std::string(90, 'd'));
         TSoftInfo record;
         record.DisplayName = name;
@@ -181,7 +182,8 @@ TEST_F(AnalysisThreadTest, CacheOfAPassShowsAtTheNextStart) {
 
 TEST_F(AnalysisThreadTest, ChangedCommandGetsNewValuesAndANewChecksum) {
     size_t index = AddTool();
-    fake.files.AddFile(cachePath(), "[Tool]\r\nsize=999\r\nInstallDate=1/1/2001\r\nMD5=00000000000000000000000000000000\r\n");
+    fake.files.AddFile(cachePath(),
+                       "[Tool]\r\nsize=999\r\nInstallDate=1/1/2001\r\nMD5=00000000000000000000000000000000\r\n");
     ApplyCache(platform, cachePath(), records);
     EXPECT_EQ(Record(index).Size, 0);
     auto thread = Start();

@@ -56,8 +56,8 @@ TEST_F(BrandedToolbarsTest, OsVersionCodes) {
         uint32_t major, minor, platformId;
         int code;
     } cases[] = {
-        {4, 10, 1, 0},  {3, 51, 2, 34}, {4, 0, 2, 34}, {5, 0, 2, 50}, {5, 1, 2, 51}, {5, 2, 2, 52},
-        {6, 0, 2, 60},  {6, 1, 2, 61},  {6, 2, 2, 62}, {6, 3, 2, 0},  {10, 0, 2, 0}, {5, 3, 2, 0},
+        {4, 10, 1, 0}, {3, 51, 2, 34}, {4, 0, 2, 34}, {5, 0, 2, 50}, {5, 1, 2, 51}, {5, 2, 2, 52},
+        {6, 0, 2, 60}, {6, 1, 2, 61},  {6, 2, 2, 62}, {6, 3, 2, 0},  {10, 0, 2, 0}, {5, 3, 2, 0},
     };
     for (const Case& c : cases) {
         SetOs(c.major, c.minor, c.platformId);
@@ -138,7 +138,8 @@ TEST_F(BrandedToolbarsTest, FirefoxToolbarIsFoundInAnyProfile) {
 }
 
 TEST_F(BrandedToolbarsTest, RegistryWinsOverChromeAndChromeOverFirefox) {
-    fake.files.AddFolder(kProfiles + std::wstring(L"p\\extensions\\") + std::wstring(kBrandedToolbars[0].firefoxExtensionId));
+    fake.files.AddFolder(kProfiles + std::wstring(L"p\\extensions\\") +
+                         std::wstring(kBrandedToolbars[0].firefoxExtensionId));
     EXPECT_EQ(DetectBrandedToolbar(platform).displayName, kBrandedToolbars[0].displayName);
     fake.files.AddFolder(kChromeExtensions + std::wstring(kBrandedToolbars[1].chromeExtensionId));
     EXPECT_EQ(DetectBrandedToolbar(platform).displayName, kBrandedToolbars[1].displayName);

@@ -80,13 +80,15 @@ private:
 class LockedFileSystem final : public FileSystem {
 public:
     LockedFileSystem(FileSystem& inner, std::recursive_mutex& mutex) : inner_(inner), mutex_(mutex) {}
-#define ZENTU_LOCKED(call)            \
+#define ZENTU_LOCKED(call)        \
     std::lock_guard lock(mutex_); \
     return inner_.call
     Status GetAttributes(const std::wstring& p, uint32_t& a) const override { ZENTU_LOCKED(GetAttributes(p, a)); }
     Status SetAttributes(const std::wstring& p, uint32_t a) override { ZENTU_LOCKED(SetAttributes(p, a)); }
     Status GetFileInfo(const std::wstring& p, FileEntry& i) const override { ZENTU_LOCKED(GetFileInfo(p, i)); }
-    Status ListFolder(const std::wstring& f, std::vector<FileEntry>& e) const override { ZENTU_LOCKED(ListFolder(f, e)); }
+    Status ListFolder(const std::wstring& f, std::vector<FileEntry>& e) const override {
+        ZENTU_LOCKED(ListFolder(f, e));
+    }
     Status CreateFolders(const std::wstring& p) override { ZENTU_LOCKED(CreateFolders(p)); }
     Status DeleteFile(const std::wstring& p) override { ZENTU_LOCKED(DeleteFile(p)); }
     Status RemoveEmptyFolder(const std::wstring& p) override { ZENTU_LOCKED(RemoveEmptyFolder(p)); }

@@ -26,8 +26,8 @@ protected:
     // A section whose checksum matches the record with kCommand and the given install date.
     std::string MatchingSection(const std::wstring& name, const std::string& date, const std::string& extra) {
         std::wstring sum = CacheChecksum(platform, std::wstring(date.begin(), date.end()), kCommand);
-        return "[" + std::string(name.begin(), name.end()) + "]\r\nInstallDate=" + date + "\r\nMD5=" +
-               std::string(sum.begin(), sum.end()) + "\r\n" + extra;
+        return "[" + std::string(name.begin(), name.end()) + "]\r\nInstallDate=" + date +
+               "\r\nMD5=" + std::string(sum.begin(), sum.end()) + "\r\n" + extra;
     }
 
     size_t AddRecord(const std::wstring& name, const std::wstring& command = kCommand) {

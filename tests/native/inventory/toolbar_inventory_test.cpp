@@ -36,7 +36,9 @@ protected:
         std::wstring key = subkey.empty() ? std::wstring(kToolbarKey) : kToolbarKey + (L"\\" + subkey);
         fake.registry.SetValue(root, key, RegValue::FromBinary(classId, {0}), view);
     }
-    void InstallFirefox() { fake.registry.AddKey(RootKey::LocalMachine, kUninstall + std::wstring(L"Mozilla Firefox 115.0 (x86 en-US)")); }
+    void InstallFirefox() {
+        fake.registry.AddKey(RootKey::LocalMachine, kUninstall + std::wstring(L"Mozilla Firefox 115.0 (x86 en-US)"));
+    }
     void AddExtension(const std::wstring& extensions, const std::wstring& id, const std::string& manifest) {
         fake.files.AddFile(extensions + L"\\" + id + L"\\install.rdf", manifest);
     }
@@ -219,7 +221,8 @@ TEST_F(ToolbarInventoryTest, BrokenProfileListsGiveNoRecord) {
         "[Profile0]\r\nIsRelative=yes\r\nPath=Profiles/abcd.default\r\n",  // not 1: taken as absolute
         std::string("\xFF\xFE\x00\x00garbage", 11),
     };
-    AddExtension(kFirefox + std::wstring(L"Profiles\\abcd.default\\extensions"), L"x@y", "<em:name>A Toolbar</em:name>");
+    AddExtension(kFirefox + std::wstring(L"Profiles\\abcd.default\\extensions"), L"x@y",
+                 "<em:name>A Toolbar</em:name>");
     for (const std::string& text : profiles) {
         fake.files.AddFile(kFirefox + std::wstring(L"profiles.ini"), text);
         std::vector<TSoftInfo> list;
@@ -268,9 +271,8 @@ TEST_F(ToolbarInventoryTest, BrandedToolbarDetectedByBothScansIsListedOnce) {
 
 TEST_F(ToolbarInventoryTest, BrandedToolbarFoundInABrowserFolderNamesNoRegistryKey) {
     const BrandedToolbarRow& row = kBrandedToolbars[2];
-    const std::wstring folder =
-        L"C:\\Users\\Tester\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Extensions\\" +
-        std::wstring(row.chromeExtensionId);
+    const std::wstring folder = L"C:\\Users\\Tester\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Extensions\\" +
+                                std::wstring(row.chromeExtensionId);
     fake.files.AddFolder(folder);
     std::vector<TSoftInfo> list;
     ASSERT_EQ(ScanToolbars(platform, list, false), 1);

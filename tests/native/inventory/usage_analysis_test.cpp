@@ -37,8 +37,8 @@ TEST_F(UsageAnalysisTest, FolderSizeAddsEveryFileBelowTheFolder) {
         std::wstring folder;
         int64_t expected;
     } cases[] = {
-        {L"C:\\App", 123}, {L"C:\\App\\", 123}, {L"c:\\app\\SUB", 23}, {L"C:\\App\\empty", 0},
-        {L"C:\\Missing", 0}, {L"", 0},          {L"C:\\App\\a.bin", 0},
+        {L"C:\\App", 123}, {L"C:\\App\\", 123},    {L"c:\\app\\SUB", 23}, {L"C:\\App\\empty", 0}, {L"C:\\Missing", 0},
+        {L"", 0},          {L"C:\\App\\a.bin", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(GetFolderSize(fake.files, c.folder), c.expected) << c.folder;
 }
@@ -46,10 +46,10 @@ TEST_F(UsageAnalysisTest, FolderSizeAddsEveryFileBelowTheFolder) {
 TEST_F(UsageAnalysisTest, FolderSizeEndsOnJunctionCyclesAndCountsTheirTargetsOnce) {
     fake.files.AddFile(L"C:\\App\\a.bin", std::string(100, 'a'));
     fake.files.AddFile(L"C:\\App\\sub\\b.bin", std::string(20, 'b'));
-    fake.files.AddJunction(L"C:\\App\\sub\\loop", L"C:\\App");        // back up the tree: a cycle
-    fake.files.AddJunction(L"C:\\App\\again", L"C:\\App\\sub");       // a second way into the tree
+    fake.files.AddJunction(L"C:\\App\\sub\\loop", L"C:\\App");   // back up the tree: a cycle
+    fake.files.AddJunction(L"C:\\App\\again", L"C:\\App\\sub");  // a second way into the tree
     fake.files.AddFile(L"C:\\Elsewhere\\big.bin", std::string(5000, 'x'));
-    fake.files.AddJunction(L"C:\\App\\outside", L"C:\\Elsewhere");    // a link out of the tree
+    fake.files.AddJunction(L"C:\\App\\outside", L"C:\\Elsewhere");  // a link out of the tree
     EXPECT_EQ(GetFolderSize(fake.files, L"C:\\App"), 120);
 }
 
