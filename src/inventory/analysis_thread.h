@@ -26,6 +26,9 @@ class TExtIniFile;
 // Records only grow and never move, so an index stays valid while a refresh appends; whatever a
 // refresh or ApplyCache wrote in the meantime is what PublishResult sees, since it reads and writes
 // the live record on the owner thread.
+//
+// Each pass loads and saves GetSoftwareCachePath(platform); front ends pass that same path as
+// InventoryOptions::cachePath so that ApplyCache reads what the passes wrote.
 class TAnalysisThread final : public InventoryAnalysis {
 public:
     TAnalysisThread(const Platform& platform, SoftwareRecords& records, UiDispatcher& dispatcher);

@@ -18,7 +18,7 @@ namespace zentu {
 namespace {
 
 constexpr wchar_t kToolbarKey[] = L"\\SOFTWARE\\Microsoft\\Internet Explorer\\Toolbar";
-constexpr wchar_t kUninstallKey[] = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+constexpr wchar_t kUninstallKey[] = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr wchar_t kFirefoxSuffix[] = L" (Firefox)";
 // That extension has a removal of its own and is never listed here.
 constexpr wchar_t kV9ToolbarName[] = L"V9Toolbar";

@@ -154,7 +154,7 @@ InstallDate GetInstallDate(const Platform& platform, const TSoftInfo& record) {
 }
 
 bool IsLastAccessUpdateEnabled(const Platform& platform) {
-    auto key = platform.registry.OpenKey(RootKey::LocalMachine, L"\\SYSTEM\\CurrentControlSet\\Control\\FileSystem\\",
+    auto key = platform.registry.OpenKey(RootKey::LocalMachine, L"\\SYSTEM\\CurrentControlSet\\Control\\FileSystem",
                                          ViewFor(IsWow64(platform.system)), RegAccess::Read);
     if (!key) return false;
     RegValue value;
