@@ -39,18 +39,28 @@ size_t WalkTree(Registry& registry, RootKey root, RegView view) {
 }
 
 template <typename Fn>
+double Milliseconds(Fn&& fn) {
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}
+
+template <typename Fn>
 double FastestMilliseconds(int rounds, Fn&& fn) {
     double best = 0;
     for (int round = 0; round < rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        if (round == 0 || elapsed.count() < best) best = elapsed.count();
+        const double elapsed = Milliseconds(fn);
+        if (round == 0 || elapsed < best) best = elapsed;
     }
     return best;
 }
 
-std::wstring Milliseconds(double value) {
+void KeepFastest(double& best, double elapsed, int round) {
+    if (round == 0 || elapsed < best) best = elapsed;
+}
+
+std::wstring MillisecondsText(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f ms", value);
     return std::wstring(text, text + std::char_traits<char>::length(text));
@@ -81,10 +91,14 @@ int RunBenchCommand(const Platform& platform, const BenchOptions& options, const
     }
     size_t keys = 0;
     size_t records = 0;
-    const double raw = FastestMilliseconds(options.rounds, [&] { keys = RawUninstallWalk(platform); });
-    const double collect = FastestMilliseconds(options.rounds, [&] { records = CollectSoftware(platform).size(); });
-    const double create = FastestMilliseconds(
-        options.rounds, [&] { TSoftwareInfo inventory(platform, PlainInventoryOptions(platform)); });
+    double raw = 0, collect = 0, create = 0;
+    // Interleaved rounds, so that a machine whose load changes meanwhile slows all three alike.
+    for (int round = 0; round < options.rounds; ++round) {
+        KeepFastest(raw, Milliseconds([&] { keys = RawUninstallWalk(platform); }), round);
+        KeepFastest(collect, Milliseconds([&] { records = CollectSoftware(platform).size(); }), round);
+        KeepFastest(create, Milliseconds([&] { TSoftwareInfo inventory(platform, PlainInventoryOptions(platform)); }),
+                    round);
+    }
     TSoftwareInfo inventory(platform, PlainInventoryOptions(platform));
     CollectingListSink sink;
     const double fill = FastestMilliseconds(options.rounds, [&] { inventory.FillView(&sink, view::kEverything, L""); });
@@ -99,14 +113,17 @@ int RunBenchCommand(const Platform& platform, const BenchOptions& options, const
 
     console.out(L"keys walked: " + std::to_wstring(keys) + L", records collected: " + std::to_wstring(records) +
                 L", rounds: " + std::to_wstring(options.rounds) + L"\n");
-    console.out(L"raw walk:            " + Milliseconds(raw) + L"\n");
-    console.out(L"CollectSoftware:     " + Milliseconds(collect) + L"  (" + Ratio(collect, raw) + L" the raw walk)\n");
-    console.out(L"inventory creation:  " + Milliseconds(create) + L"  (" + Ratio(create, raw) + L" the raw walk)\n");
-    console.out(L"FillView, every record (" + std::to_wstring(sink.items().size()) + L" rows): " + Milliseconds(fill) +
+    console.out(L"raw walk:            " + MillisecondsText(raw) + L"\n");
+    console.out(L"CollectSoftware:     " + MillisecondsText(collect) + L"  (" + Ratio(collect, raw) +
+                L" the raw walk)\n");
+    console.out(L"inventory creation:  " + MillisecondsText(create) + L"  (" + Ratio(create, raw) +
+                L" the raw walk)\n");
+    console.out(L"FillView, every record (" + std::to_wstring(sink.items().size()) + L" rows): " +
+                MillisecondsText(fill) + L"\n");
+    console.out(L"FillView, search \"product 4\" (" + std::to_wstring(found) + L" rows): " + MillisecondsText(search) +
                 L"\n");
-    console.out(L"FillView, search \"product 4\" (" + std::to_wstring(found) + L" rows): " + Milliseconds(search) +
+    console.out(L"JSON of every row: " + MillisecondsText(json) + L", table of every row: " + MillisecondsText(table) +
                 L"\n");
-    console.out(L"JSON of every row: " + Milliseconds(json) + L", table of every row: " + Milliseconds(table) + L"\n");
     return 0;
 }
 
