@@ -24,4 +24,11 @@ Status FileSystem::GetShortPath(const std::wstring& path, std::wstring& shortPat
     return status;
 }
 
+Status FileSystem::GetLongPath(const std::wstring& path, std::wstring& longPath) const {
+    uint32_t attributes = 0;
+    Status status = path.empty() ? Status::NotFound() : GetAttributes(path, attributes);
+    if (status.ok()) longPath = path;
+    return status;
+}
+
 }  // namespace zentu

@@ -61,6 +61,9 @@ public:
     // The short (8.3) form of an existing path (GetShortPathName). This default answers the path
     // itself, as a volume without short names does.
     virtual Status GetShortPath(const std::wstring& path, std::wstring& shortPath) const;
+    // The long form of an existing path written with short (8.3) components (GetLongPathName). This
+    // default answers the path itself, as a volume without short names does.
+    virtual Status GetLongPath(const std::wstring& path, std::wstring& longPath) const;
 
     bool FileExists(const std::wstring& path) const;    // exists and is not a folder
     bool FolderExists(const std::wstring& path) const;  // exists and is a folder

@@ -240,4 +240,20 @@ Status Win32FileSystem::WriteWholeFile(const std::wstring& path, const std::stri
     return Status::Ok();
 }
 
+Status Win32FileSystem::GetLongPath(const std::wstring& path, std::wstring& longPath) const {
+    if (path.empty()) return Status::NotFound();
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DWORD length = ::GetLongPathNameW(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return LastErrorStatus();
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            longPath = buffer;
+            return Status::Ok();
+        }
+        buffer.assign(length, L'\0');  // too small: length holds the size needed, with the terminator
+    }
+    return Status(err::kMoreData);
+}
+
 }  // namespace zentu

@@ -20,6 +20,7 @@ public:
     Status DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) override;
     Status ReadWholeFile(const std::wstring& path, std::string& bytes) const override;
     Status WriteWholeFile(const std::wstring& path, const std::string& bytes) override;
+    Status GetLongPath(const std::wstring& path, std::wstring& longPath) const override;
 };
 
 }  // namespace zentu
