@@ -48,7 +48,10 @@ TRegeditScanClasses::TRegeditScanClasses(const Platform& platform, const TFilete
     }
 }
 
-TRegeditScanClasses::~TRegeditScanClasses() { Clear(); }
+// The result lists are the caller's and may already be gone: only the scanner's own lists are emptied.
+TRegeditScanClasses::~TRegeditScanClasses() {
+    for (auto& category : categories_) category.Clear();
+}
 
 CategoryList& TRegeditScanClasses::Category(ScanCategory category) { return Category(static_cast<int>(category)); }
 

@@ -88,6 +88,7 @@ class TRegeditScanClasses {
 public:
     // Fills SystemFolders from the platform's special folders.
     TRegeditScanClasses(const Platform& platform, const TFileterManage& filter);
+    // Leaves RegItems and FileItems alone (call Clear first to empty them).
     ~TRegeditScanClasses();
     TRegeditScanClasses(const TRegeditScanClasses&) = delete;
     TRegeditScanClasses& operator=(const TRegeditScanClasses&) = delete;
