@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "frame/app_frame.h"
 #include "inventory/software_records.h"
@@ -75,8 +77,12 @@ public:
 
     // Ends the wait under way within one poll; the uninstaller itself keeps running.
     void CancelUninstall() { cancelUninstall_.store(true); }
-    // Stops a running leftover scan. No scan exists yet: nothing to stop.
-    void StopLeftoverScan() {}
+    // Stops a running leftover scan through the hook the scan's owner attached (TLeftoverScanDriver's
+    // StopLeftoverScan); without one there is nothing to stop.
+    void StopLeftoverScan() {
+        if (stopLeftoverScan_) stopLeftoverScan_();
+    }
+    void SetLeftoverScanStop(std::function<void()> stop) { stopLeftoverScan_ = std::move(stop); }
 
     // Requests a restore point and waits for it (see CreateRestorePoint in restore_point.h).
     void CreateRestorePoint(SystemRestore& restore, ProgressLabel* label, const std::wstring& finishedText);
@@ -93,6 +99,7 @@ private:
     ToolbarCleanup& toolbars_;
     TAppFrame frame_;
     std::atomic<bool> cancelUninstall_{false};
+    std::function<void()> stopLeftoverScan_;
     UninstallOutcome outcome_;
 };
 

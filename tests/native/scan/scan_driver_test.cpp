@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "native/scan/scan_test_support.h"
+#include "uninstall/built_in_uninstaller.h"
 
 namespace zentu {
 namespace {
@@ -298,6 +299,29 @@ TEST(ScanResultNodesTest, TranslatedCaptions) {
     EXPECT_EQ(tree.Root(0).Child(0).Child(0).Text, L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Foo");
     EXPECT_EQ(tree.Root(0).Child(1).Text, L"Datei(1 Eintrag)");
     EXPECT_EQ(tree.Root(0).Child(1).Child(0).ImageIndex, 5);
+}
+
+}  // namespace
+}  // namespace zentu
+
+namespace zentu {
+namespace {
+
+// The uninstall run's Cancel reaches a scan in progress through the uninstaller's hook.
+TEST_F(ScanDriverTest, UninstallersStopHookStopsTheScan) {
+    NoMessagePump pump;
+    NoToolbarCleanup toolbars;
+    BuiltInUninstaller uninstaller(fake.platform(), records, pump, toolbars);
+    uninstaller.StopLeftoverScan();  // nothing attached, nothing to stop
+    uninstaller.SetLeftoverScanStop([this] { driver.StopLeftoverScan(); });
+    AddRecord(L"Foo");
+    plan = {Planted{1, 1}};
+    onScan = [&](TRegeditScanClasses& scanner) {
+        uninstaller.StopLeftoverScan();
+        EXPECT_TRUE(scanner.StopRequested());
+    };
+    EXPECT_EQ(driver.ScanLeftovers(0, tree, L"", images), 0);
+    EXPECT_TRUE(tree.Empty());
 }
 
 }  // namespace
