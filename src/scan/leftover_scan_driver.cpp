@@ -42,6 +42,7 @@ void RunLeftoverScan(TRegeditScanClasses& scanner, LeftoverScanKind kind) {
             return;
         case LeftoverScanKind::ToolbarThenFiles: {
             ScanToolbar(scanner, scanner.SoftInfo.ToolbarClassId);
+            if (scanner.StopRequested()) return;  // the file stage would start scanning afresh
             // The file stage splits the location at its last backslash: a folder without one would
             // make it list the parent folder.
             std::wstring& location = scanner.SoftInfo.InstallLocation;
