@@ -123,6 +123,18 @@ TEST_F(ScannerModelTest, KeysThatDoNotOpenOrNameNoKeyAreNotListed) {
     EXPECT_TRUE(scanner.Category(ScanCategory::UninstallKey).Empty());
 }
 
+TEST_F(ScannerModelTest, SubKeyThatVanishesMidListingIsSkipped) {
+    fake.registry.AddKey(RootKey::CurrentUser, L"Software\\Foo\\Stays");
+    fake.registry.AddKey(RootKey::CurrentUser, L"Software\\Foo\\Vanishes");
+    fake.registry.SetValue(RootKey::CurrentUser, L"Software\\Foo", Text(L"v", L"1"));
+    fake.registry.VanishAfterEnumeration(RootKey::CurrentUser, L"Software\\Foo", L"Vanishes");
+    Target({});
+    EXPECT_TRUE(scanner.AddKeyItem(ScanCategory::SoftwareKeysUser, RootKey::CurrentUser, L"Foo", L"Software\\Foo"));
+    ASSERT_EQ(regItems.size(), 3u);
+    EXPECT_EQ(regItems[1].KeyPath, L"Software\\Foo\\Stays");
+    EXPECT_EQ(regItems[2].ValueName, L"v");
+}
+
 TEST_F(ScannerModelTest, KeysOpenInTheRecordsView) {
     fake.registry.AddKey(RootKey::LocalMachine, L"SOFTWARE\\Only64", RegView::Wow64_64);
     for (bool isX64 : {false, true}) {
