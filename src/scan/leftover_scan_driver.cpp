@@ -46,8 +46,7 @@ void RunLeftoverScan(TRegeditScanClasses& scanner, LeftoverScanKind kind) {
             // The file stage splits the location at its last backslash: a folder without one would
             // make it list the parent folder.
             std::wstring& location = scanner.SoftInfo.InstallLocation;
-            if (!location.empty() && location.back() != L'\\' &&
-                scanner.GetPlatform().files.FolderExists(location))
+            if (!location.empty() && location.back() != L'\\' && scanner.GetPlatform().files.FolderExists(location))
                 location += L'\\';
             scanner.ScanFilesOnly();
             return;
@@ -62,15 +61,14 @@ void AddScanResultNodes(ReviewTree& tree, const ScanTreeTexts& texts, const TSof
                         const std::vector<TShowRegInfo>& regItems, const std::vector<TFileInfo>& fileItems) {
     const int total = static_cast<int>(regItems.size() + fileItems.size());
     if (total == 0) return;
-    ReviewNode& program = tree.AddRoot(WithCount(record.DisplayName, texts, total), check_state::kUnchecked,
-                                       programImage);
+    ReviewNode& program =
+        tree.AddRoot(WithCount(record.DisplayName, texts, total), check_state::kUnchecked, programImage);
     if (!regItems.empty()) {
         ReviewNode& group = program.AddChild(WithCount(texts.registryCaption, texts, static_cast<int>(regItems.size())),
                                              check_state::kUnchecked, review_image::kRegistryGroup);
         for (const auto& item : regItems) {
             ReviewNode& node = group.AddChild(
-                FormatRegistryPath(item.RootKey, item.KeyPath, item.ValueName, item.ValueData),
-                check_state::kUnchecked,
+                FormatRegistryPath(item.RootKey, item.KeyPath, item.ValueName, item.ValueData), check_state::kUnchecked,
                 item.IsValueItem() ? review_image::kRegistryValue : review_image::kRegistryKey);
             node.Data = TreeDataFrom(item, record.IsX64);
         }
@@ -91,7 +89,10 @@ TLeftoverScanDriver::TLeftoverScanDriver(const Platform& platform, const Softwar
 
 TLeftoverScanDriver::TLeftoverScanDriver(const Platform& platform, const TSoftwareInfo& inventory,
                                          const TFileterManage& filter, const ImageList* smallImages)
-    : platform_(platform), records_(inventory.Records()), inventory_(&inventory), filter_(filter),
+    : platform_(platform),
+      records_(inventory.Records()),
+      inventory_(&inventory),
+      filter_(filter),
       smallImages_(smallImages) {}
 
 int TLeftoverScanDriver::ScanLeftovers(int index, ReviewTree& tree, const std::wstring& path, ImageList& images) {
@@ -129,8 +130,7 @@ int TLeftoverScanDriver::ScanLeftovers(int index, ReviewTree& tree, const std::w
             RunLeftoverScan(scanner, kind);
 
         count = scanStopped_ ? 0 : static_cast<int>(regItems.size() + fileItems.size());
-        if (count > 0)
-            AddScanResultNodes(tree, texts_, record, AddProgramIcon(record, images), regItems, fileItems);
+        if (count > 0) AddScanResultNodes(tree, texts_, record, AddProgramIcon(record, images), regItems, fileItems);
         scanner.Clear();
         scanner_ = nullptr;
     }
@@ -146,7 +146,8 @@ void TLeftoverScanDriver::StopLeftoverScan() {
 int TLeftoverScanDriver::AddProgramIcon(const TSoftInfo& record, ImageList& images) const {
     IconHandle icon = 0;
     if (smallImages_) {
-        const int imageIndex = record.ImageIndex >= 0 && record.ImageIndex < smallImages_->Count() ? record.ImageIndex : 0;
+        const int imageIndex =
+            record.ImageIndex >= 0 && record.ImageIndex < smallImages_->Count() ? record.ImageIndex : 0;
         icon = smallImages_->GetIcon(imageIndex);
     } else {
         icon = GetFileIcon(platform_, record.DisplayIcon, false);

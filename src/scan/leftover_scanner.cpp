@@ -23,9 +23,7 @@ std::wstring WithoutLeadingBackslashes(const std::wstring& path) {
 }
 
 // A path naming no key below the root would list (and later delete) the whole root.
-bool NamesKeyBelowRoot(const std::wstring& path) {
-    return path.find_first_not_of(L"\\ ") != std::wstring::npos;
-}
+bool NamesKeyBelowRoot(const std::wstring& path) { return path.find_first_not_of(L"\\ ") != std::wstring::npos; }
 
 }  // namespace
 
@@ -133,8 +131,9 @@ void TRegeditScanClasses::AddValueItem(const std::wstring& valueName, const Scan
     if (!key) return;
     std::wstring data = ReadValueAsText(*key, valueName);
     if (valueName.empty() && data.empty()) return;
-    if (group) group->Values.Add(valueName, std::make_unique<TRegeditItemInfo>(
-                                                TRegeditItemInfo{valueName, data, keyPath, key.root}));
+    if (group)
+        group->Values.Add(valueName,
+                          std::make_unique<TRegeditItemInfo>(TRegeditItemInfo{valueName, data, keyPath, key.root}));
     if (RegItems) RegItems->push_back(TShowRegInfo{key.root, keyPath, valueName, std::move(data)});
 }
 

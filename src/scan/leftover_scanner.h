@@ -19,45 +19,45 @@ namespace zentu {
 // The categories a rule family records its keys in. The name test of AddKeyItem against one category is
 // what keeps a key from being listed twice by the same family.
 enum class ScanCategory : int {
-    ClassIds = 1,           // HKLM\SOFTWARE\Classes\CLSID; also the set of found class ids
-    Interfaces = 2,         // machine
-    TypeLibs = 3,           // machine; also the set of found type library ids
-    AppIds = 4,             // machine; also the set of found AppIDs
-    ProgIds = 5,            // ProgIDs and class keys (machine); also the set of found ProgIDs
+    ClassIds = 1,    // HKLM\SOFTWARE\Classes\CLSID; also the set of found class ids
+    Interfaces = 2,  // machine
+    TypeLibs = 3,    // machine; also the set of found type library ids
+    AppIds = 4,      // machine; also the set of found AppIDs
+    ProgIds = 5,     // ProgIDs and class keys (machine); also the set of found ProgIDs
     BrowserHelperObjects = 6,
     UninstallKey = 7,
-    InstallerData = 8,          // "Folders", "UpgradeCodes", "UserData"
-    InstallerClassKeys = 9,     // machine
+    InstallerData = 8,       // "Folders", "UpgradeCodes", "UserData"
+    InstallerClassKeys = 9,  // machine
     Services = 10,
     DeviceEnumKeys = 11,
     Firewall = 12,
     RunMachine = 13,
     AppPaths = 14,
     ShellExtensions = 15,
-    SoftwareKeysMachine = 16,   // product keys below HKLM\SOFTWARE
+    SoftwareKeysMachine = 16,  // product keys below HKLM\SOFTWARE
     Spare17 = 17,
     ExtPreApproved = 18,
     ExtSettingsMachine = 19,
-    ToolbarLabel = 20,          // label group "Toolbar"
-    ExtensionsLabel = 21,       // label group "Extensions"
-    ControlPanelLabel = 22,     // label group "Control Panel"
+    ToolbarLabel = 20,       // label group "Toolbar"
+    ExtensionsLabel = 21,    // label group "Extensions"
+    ControlPanelLabel = 22,  // label group "Control Panel"
     Clients = 23,
     EventLogs = 24,
-    MakerLabel = 25,            // label group "ZentuProgram"
+    MakerLabel = 25,  // label group "ZentuProgram"
     InstallerKeysUser = 26,
     ClassIdsUser = 27,
     ExtSettingsUser = 28,
     ExtStatsUser = 29,
-    WebBrowserLabel = 30,       // label group "WebBrowser"
+    WebBrowserLabel = 30,  // label group "WebBrowser"
     RunUser = 31,
-    SoftwareKeysUser = 32,      // product keys below HKCU\Software
+    SoftwareKeysUser = 32,  // product keys below HKCU\Software
     ProgIdsUser = 33,
     MuiCache = 34,
-    ClassIdsTwin = 35,          // class-root twins below HKEY_CLASSES_ROOT from here on
+    ClassIdsTwin = 35,  // class-root twins below HKEY_CLASSES_ROOT from here on
     InterfacesTwin = 36,
     TypeLibsTwin = 37,
     AppIdsTwin = 38,
-    ProgIdsTwin = 39,           // ProgIDs, file types and extensions
+    ProgIdsTwin = 39,  // ProgIDs, file types and extensions
     InstallerClassKeysTwin = 40,
     Spare41 = 41,
 };
@@ -96,12 +96,12 @@ public:
     // ---- What the scanner holds while it works
     std::vector<TShowRegInfo>* RegItems = nullptr;  // the caller's, filled in the order items are found
     std::vector<TFileInfo>* FileItems = nullptr;    // the caller's
-    std::wstring InstallDir;         // trimmed, lower-cased, with a trailing backslash; empty without one
-    std::wstring UninstallKeyPath;   // the record's KeyPath
-    std::wstring UninstallRootName;  // the record's RootKeyName, trimmed
+    std::wstring InstallDir;                     // trimmed, lower-cased, with a trailing backslash; empty without one
+    std::wstring UninstallKeyPath;               // the record's KeyPath
+    std::wstring UninstallRootName;              // the record's RootKeyName, trimmed
     std::vector<std::wstring> ComponentFolders;  // lower-cased; filled by the installer rules, emptied by ScanFiles
-    ImageList* Images = nullptr;     // the caller's; file items append their icons
-    TSoftInfo SoftInfo;              // a copy of the program's record
+    ImageList* Images = nullptr;                 // the caller's; file items append their icons
+    TSoftInfo SoftInfo;                          // a copy of the program's record
     uint8_t State = scan_state::kIdle;
     std::vector<std::wstring> SystemFolders;  // guarded folders, normalised as IsSystemFolder compares them
 

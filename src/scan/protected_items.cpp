@@ -1,6 +1,5 @@
 #include "scan/protected_items.h"
 
-
 #include "frame/app_frame.h"
 #include "frame/text_encoding.h"
 

@@ -31,7 +31,10 @@ inline constexpr int kFixedCount = 4;
 class ReviewNode {
 public:
     ReviewNode(ReviewNode* parent, std::wstring text, int stateIndex, int imageIndex)
-        : Text(std::move(text)), StateIndex(stateIndex), ImageIndex(imageIndex), SelectedIndex(imageIndex),
+        : Text(std::move(text)),
+          StateIndex(stateIndex),
+          ImageIndex(imageIndex),
+          SelectedIndex(imageIndex),
           parent_(parent) {}
     ReviewNode(const ReviewNode&) = delete;
     ReviewNode& operator=(const ReviewNode&) = delete;

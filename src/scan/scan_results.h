@@ -116,8 +116,8 @@ inline constexpr int32_t kFile = 1;
 // A registry item leaves the file fields empty or 0, a file item the registry fields.
 struct TMyTreeData {
     int32_t Kind = tree_data_kind::kRegistry;
-    bool IsX64 = false;                   // delete through the 64-bit registry view
-    uint32_t RootKey = 0;                 // handle value (RootKeyHandleValue); 0 for file items
+    bool IsX64 = false;    // delete through the 64-bit registry view
+    uint32_t RootKey = 0;  // handle value (RootKeyHandleValue); 0 for file items
     std::wstring KeyPath;
     std::wstring ValueName;
     std::wstring ValueData;

@@ -27,11 +27,8 @@ TEST(ProtectedItemsLookup, RowNameOccursInTheProgramsKeyText) {
         bool found;
     };
     const Case cases[] = {
-        {L"zentu foo 2", true},
-        {L"zentu foo", true},
-        {L"the zentu foo suite", true},
-        {L"- foo", false},
-        {L"Zentu Foo", false},  // callers pass the text lower-cased
+        {L"zentu foo 2", true}, {L"zentu foo", true},  {L"the zentu foo suite", true},
+        {L"- foo", false},      {L"Zentu Foo", false},  // callers pass the text lower-cased
         {L"", false},
     };
     for (const Case& c : cases) {
@@ -58,11 +55,11 @@ TEST(ProtectedItemsLookup, FieldsOfTheFirstRowOfAName) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {L"zentu foo", L"reg", L"reg1"},      {L"zentu foo", L"Reg", L"reg1"},
-        {L"zentu foo", L"path", L"path1"},    {L"ZENTU FOO", L"PATH", L"path1"},
+        {L"zentu foo", L"reg", L"reg1"},       {L"zentu foo", L"Reg", L"reg1"},
+        {L"zentu foo", L"path", L"path1"},     {L"ZENTU FOO", L"PATH", L"path1"},
         {L"zentu foo", L"Filter", L"filter1"}, {L"zentu foo", L"filter", L"filter1"},
         {L"zentu foo", L"name", L"dflt"},      {L"zentu foo 2", L"reg", L"dflt"},
-        {L"zentu", L"reg", L"dflt"},          {L"", L"reg", L"dflt"},
+        {L"zentu", L"reg", L"dflt"},           {L"", L"reg", L"dflt"},
     };
     for (const Case& c : cases) EXPECT_EQ(table.GetFilterField(c.name, c.field, L"dflt"), c.text) << c.name << c.field;
     EXPECT_EQ(table.GetFilterField(L"nobody", L"reg"), L"");
@@ -86,7 +83,8 @@ TEST(ProtectedItemsPaths, PrefixesExpandToTheirFolders) {
         {L"CSIDL_LOCAPTION\\key.dat", L"C:\\Program Files\\Foo", L"C:\\Program Files\\Foo\\key.dat"},
         {L"CSIDL_LOCAPTION\\key.dat", L"", L""},  // no install folder: not a path at the drive's root
         {L"CSIDL_APPDATA\\Zentu\\Foo", L"", std::wstring(fake_paths::kAppData) + L"\\Zentu\\Foo"},
-        {L"CSIDL_COMMON_APPDATA\\Zentu\\Foo\\a.db", L"", std::wstring(fake_paths::kProgramData) + L"\\Zentu\\Foo\\a.db"},
+        {L"CSIDL_COMMON_APPDATA\\Zentu\\Foo\\a.db", L"",
+         std::wstring(fake_paths::kProgramData) + L"\\Zentu\\Foo\\a.db"},
         {L"CSIDL_COMMON_PROGRAMS\\Zentu Foo", L"", commonPrograms + L"\\Zentu Foo"},
         {L"csidl_appdata\\Zentu", L"", L""},  // the prefix respects case
         {L"CSIDL_PROGRAMS\\Zentu", L"", L""},

@@ -1,11 +1,10 @@
-#include "scan/leftover_scan_driver.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "native/scan/scan_test_support.h"
+#include "scan/leftover_scan_driver.h"
 #include "uninstall/built_in_uninstaller.h"
 
 namespace zentu {
@@ -16,7 +15,7 @@ using testing_scan::Text;
 
 // Plants findings through the scanner's primitives, as the rule families would.
 struct Planted {
-    int keys = 0;   // non-zero: the key Software\Foo with its two values (three items)
+    int keys = 0;  // non-zero: the key Software\Foo with its two values (three items)
     int files = 0;
 };
 

@@ -1,11 +1,10 @@
-#include "scan/leftover_scanner.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "native/scan/scan_test_support.h"
+#include "scan/leftover_scanner.h"
 #include "scan/scan_all.h"
 
 namespace zentu {
@@ -68,7 +67,7 @@ TEST_F(ScannerModelTest, ListedKeyGivesItselfThenSubKeysDepthFirstThenItsOwnValu
         const wchar_t* valueData;
     };
     const Expected expected[] = {
-        {L"Software\\Foo", L"", L""},   {L"Software\\Foo\\A", L"", L""}, {L"Software\\Foo\\A", L"a", L"x"},
+        {L"Software\\Foo", L"", L""},    {L"Software\\Foo\\A", L"", L""},   {L"Software\\Foo\\A", L"a", L"x"},
         {L"Software\\Foo\\B", L"", L""}, {L"Software\\Foo\\B", L"b", L"y"}, {L"Software\\Foo", L"Own", L"1"},
     };
     ASSERT_EQ(regItems.size(), std::size(expected));
@@ -369,9 +368,9 @@ TEST_F(ScannerModelTest, FullScanRunsStepsInOrderWhileScanning) {
     EXPECT_EQ(scanner.State, scan_state::kIdle);
     EXPECT_EQ(keyName, L"Foo");
     EXPECT_TRUE(scanner.ComponentFolders.empty());  // cleared first
-    for (auto [category, label] : {std::pair{ScanCategory::ToolbarLabel, L"Toolbar"},
-                                   std::pair{ScanCategory::ExtensionsLabel, L"Extensions"},
-                                   std::pair{ScanCategory::WebBrowserLabel, L"WebBrowser"}}) {
+    for (auto [category, label] :
+         {std::pair{ScanCategory::ToolbarLabel, L"Toolbar"}, std::pair{ScanCategory::ExtensionsLabel, L"Extensions"},
+          std::pair{ScanCategory::WebBrowserLabel, L"WebBrowser"}}) {
         const TRegeditItemGroup* group = scanner.Category(category).Find(label);
         ASSERT_NE(group, nullptr) << label;
         EXPECT_EQ(group->IsKey, 0);
@@ -392,13 +391,13 @@ TEST(ScanAllOrder, ClassIdPassThenTheTwentyStepsWithTheirInstallFolderGate) {
         bool needsInstallDir;
     };
     const Expected expected[] = {
-        {L"ScanClassIdPass", true},   {L"ScanUninstallKey", false},   {L"ScanAppIds", false},
-        {L"ScanShellTypes", true},    {L"ScanClassKeys", true},       {L"ScanClassKeys", true},
-        {L"ScanInterfaces", true},    {L"ScanServices", true},        {L"ScanFirewallRules", true},
-        {L"ScanRunKey", true},        {L"ScanRunKey", true},          {L"ScanAppPaths", true},
+        {L"ScanClassIdPass", true},     {L"ScanUninstallKey", false}, {L"ScanAppIds", false},
+        {L"ScanShellTypes", true},      {L"ScanClassKeys", true},     {L"ScanClassKeys", true},
+        {L"ScanInterfaces", true},      {L"ScanServices", true},      {L"ScanFirewallRules", true},
+        {L"ScanRunKey", true},          {L"ScanRunKey", true},        {L"ScanAppPaths", true},
         {L"ScanShellExtensions", true}, {L"ScanSoftwareKeys", true},  {L"ScanSoftwareKeys", true},
-        {L"ScanControlPanel", true},  {L"ScanClients", true},         {L"ScanEventLogs", true},
-        {L"ScanMuiCache", true},      {L"ScanMakerKeys", false},      {L"ScanFiles", false},
+        {L"ScanControlPanel", true},    {L"ScanClients", true},       {L"ScanEventLogs", true},
+        {L"ScanMuiCache", true},        {L"ScanMakerKeys", false},    {L"ScanFiles", false},
     };
     const auto& steps = ScanAllSteps();
     ASSERT_EQ(steps.size(), std::size(expected));
@@ -420,8 +419,8 @@ TEST_F(ScannerModelTest, FileOnlyScanSplitsTheLocationAndKeepsTheInstallFolder) 
         const wchar_t* location;
         const wchar_t* folder;
     };
-    for (const Case& c : {Case{L"C:\\Tools\\Foo\\setup.exe", L"C:\\Tools\\Foo\\"}, Case{L"C:\\Tools\\Foo\\", L"C:\\Tools\\Foo\\"},
-                          Case{L"setup.exe", L""}}) {
+    for (const Case& c : {Case{L"C:\\Tools\\Foo\\setup.exe", L"C:\\Tools\\Foo\\"},
+                          Case{L"C:\\Tools\\Foo\\", L"C:\\Tools\\Foo\\"}, Case{L"setup.exe", L""}}) {
         TSoftInfo record;
         record.InstallLocation = c.location;
         Target(record);
@@ -438,8 +437,10 @@ TEST(RootKeyHandleValues, BothWays) {
         RootKey root;
         uint32_t value;
     };
-    const Case cases[] = {{RootKey::ClassesRoot, 0x80000000u}, {RootKey::CurrentUser, 0x80000001u},
-                          {RootKey::LocalMachine, 0x80000002u}, {RootKey::Users, 0x80000003u},
+    const Case cases[] = {{RootKey::ClassesRoot, 0x80000000u},
+                          {RootKey::CurrentUser, 0x80000001u},
+                          {RootKey::LocalMachine, 0x80000002u},
+                          {RootKey::Users, 0x80000003u},
                           {RootKey::CurrentConfig, 0x80000005u}};
     for (const Case& c : cases) {
         EXPECT_EQ(RootKeyHandleValue(c.root), c.value);
