@@ -4,7 +4,8 @@
 //   class_registrations.cpp      class ids, AppIDs, shell types, class keys, interfaces, shell extensions, toolbar
 //   installer_data.cpp           the uninstall key and Windows Installer data
 //   services.cpp                 services and device keys, firewall rules, event logs
-//   startup_and_vendor_keys.cpp  Run keys, App Paths, vendor keys, Control Panel, Clients, MUICache, maker keys
+//   run_keys.cpp, app_paths.cpp, software_keys.cpp, control_panel.cpp, clients.cpp, mui_cache.cpp, maker_keys.cpp
+//                                Run keys, App Paths, vendor keys, Control Panel, Clients, MUICache, maker keys
 //   file_leftovers.cpp           install, component, data and Start menu folders, shortcuts, maker paths
 //
 // Every family records through the scanner's primitives (AddKeyItem, AddValueItem, AddFileItem,
@@ -58,7 +59,7 @@ void ScanEnumKeys(TRegeditScanClasses& scanner, const std::vector<std::wstring>&
 void ScanFirewallRules(TRegeditScanClasses& scanner);
 void ScanEventLogs(TRegeditScanClasses& scanner);
 
-// ---- Startup entries, application registrations and vendor keys (startup_and_vendor_keys.cpp)
+// ---- Startup entries, application registrations and vendor keys (run_keys.cpp ... maker_keys.cpp)
 
 void ScanRunKey(TRegeditScanClasses& scanner, RootKey root, const std::wstring& path, ScanCategory category);
 void ScanAppPaths(TRegeditScanClasses& scanner);
