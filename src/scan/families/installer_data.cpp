@@ -1,14 +1,90 @@
-// The program's uninstall key and its Windows Installer registration data.
-// Owner: the helper building the installer rules (stub until then).
+// The program's uninstall key and the installer's product, feature and upgrade-code keys.
+#include "frame/text_encoding.h"
+#include "inventory/command_parsing.h"
+#include "scan/families/installer_rule_helpers.h"
 #include "scan/rule_families.h"
 
 namespace zentu {
 
-std::wstring PackGuid(const std::wstring& /*text*/) { return {}; }
-void ScanUninstallKey(TRegeditScanClasses& /*scanner*/, const std::wstring& /*uninstallKeyPath*/,
-                      const std::wstring& /*keyName*/, const std::wstring& /*packedCode*/) {}
-void ScanInstallerData(TRegeditScanClasses& /*scanner*/, const std::wstring& /*packedCode*/) {}
-void ScanInstallerKeys(TRegeditScanClasses& /*scanner*/, RootKey /*root*/, const std::wstring& /*base*/,
-                       const std::wstring& /*packedCode*/, ScanCategory /*category*/) {}
+namespace {
+
+// Records name their root by text; anything but the two roots below means the machine.
+RootKey UninstallRoot(const std::wstring& rootName) {
+    if (EqualsIgnoreCase(rootName, L"HKEY_CLASSES_ROOT")) return RootKey::ClassesRoot;
+    if (EqualsIgnoreCase(rootName, L"HKEY_CURRENT_USER")) return RootKey::CurrentUser;
+    return RootKey::LocalMachine;
+}
+
+// The product's own key base\kind\packedCode ("Features", "Products"), under a label of that kind.
+void ListProductKey(TRegeditScanClasses& scanner, RootKey root, const std::wstring& base, const std::wstring& kind,
+                    const std::wstring& packedCode, CategoryList& list, CategoryList* twinList) {
+    const std::wstring path = base + L"\\" + kind + L"\\" + packedCode;
+    if (!scanner.KeyExists(root, path)) return;
+    scanner.AddKeyItem(AddLabelGroup(list, kind).SubGroups, root, packedCode, path);
+    if (twinList == nullptr) return;
+    const std::wstring twinPath = TRegeditScanClasses::ClassRootTwinPath(path);
+    if (!twinPath.empty())
+        scanner.AddKeyItem(AddLabelGroup(*twinList, kind).SubGroups, RootKey::ClassesRoot, packedCode, twinPath);
+}
+
+}  // namespace
+
+// The installer keeps product codes in this packed form; the inventory reads it from uninstall commands.
+std::wstring PackGuid(const std::wstring& text) { return MsiPackedGuid(text); }
+
+void ScanUninstallKey(TRegeditScanClasses& scanner, const std::wstring& uninstallKeyPath, const std::wstring& keyName,
+                      const std::wstring& packedCode) {
+    const RootKey root = UninstallRoot(scanner.UninstallRootName);
+    const ScanKey key = scanner.OpenKey(root, uninstallKeyPath);
+    // Gone with the built-in uninstaller: without the key nothing ties the product code to this program.
+    if (!key) return;
+    scanner.AddKeyItem(ScanCategory::UninstallKey, root, keyName, uninstallKeyPath);
+    // Only installer-made entries carry "Comments" beside a product-code name.
+    if (packedCode.empty() || !scanner.HasValue(key, L"Comments")) return;
+
+    if (scanner.StopRequested()) return;
+    ScanInstallerData(scanner, packedCode);
+    if (scanner.StopRequested()) return;
+    ScanInstallerKeys(scanner, RootKey::LocalMachine, L"\\SOFTWARE\\Classes\\Installer\\", packedCode,
+                      ScanCategory::InstallerClassKeys);
+    if (scanner.StopRequested()) return;
+    ScanInstallerKeys(scanner, RootKey::CurrentUser, L"\\Software\\Microsoft\\Installer\\", packedCode,
+                      ScanCategory::InstallerKeysUser);
+}
+
+void ScanInstallerKeys(TRegeditScanClasses& scanner, RootKey root, const std::wstring& base,
+                       const std::wstring& packedCode, ScanCategory category) {
+    if (packedCode.empty()) return;
+    // Below HKEY_LOCAL_MACHINE\SOFTWARE\Classes the same keys show again below HKEY_CLASSES_ROOT.
+    const bool withTwins = root == RootKey::LocalMachine;
+    CategoryList& list = scanner.Category(category);
+    CategoryList& twinList = scanner.Category(ScanCategory::InstallerClassKeysTwin);
+    CategoryList* twins = withTwins ? &twinList : nullptr;
+    // base ends with a backslash; the kinds are joined without a second one.
+    const std::wstring trimmedBase = base.empty() || base.back() != L'\\' ? base : base.substr(0, base.size() - 1);
+
+    for (const wchar_t* kind : {L"Features", L"Products"}) {
+        if (scanner.StopRequested()) return;
+        ListProductKey(scanner, root, trimmedBase, kind, packedCode, list, twins);
+    }
+
+    if (scanner.StopRequested()) return;
+    const ScanKey codes = scanner.OpenKey(root, trimmedBase + L"\\UpgradeCodes");
+    if (!codes) return;
+    TRegeditItemGroup& group = AddLabelGroup(list, L"UpgradeCodes");
+    TRegeditItemGroup* twinGroup = withTwins ? &AddLabelGroup(twinList, L"UpgradeCodes") : nullptr;
+    for (const auto& code : scanner.SubKeyNames(codes)) {
+        scanner.PumpMessages();
+        if (scanner.StopRequested()) return;
+        const ScanKey codeKey = scanner.OpenKey(root, codes.path + L"\\" + code);
+        if (!codeKey || !scanner.HasValue(codeKey, packedCode)) continue;
+        installer_rules::ListProductEntry(scanner, group, codeKey, code, packedCode);
+        if (twinGroup == nullptr) continue;
+        const std::wstring twinPath = TRegeditScanClasses::ClassRootTwinPath(codeKey.path);
+        if (twinPath.empty()) continue;
+        installer_rules::ListProductEntry(scanner, *twinGroup, scanner.OpenKey(RootKey::ClassesRoot, twinPath), code,
+                                          packedCode);
+    }
+}
 
 }  // namespace zentu
