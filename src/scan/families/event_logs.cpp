@@ -1,6 +1,7 @@
 // Event log sources whose message or category files lie in the install folder.
 #include <string>
 
+#include "scan/families/value_texts.h"
 #include "scan/rule_families.h"
 
 namespace zentu {
@@ -10,8 +11,8 @@ namespace {
 constexpr wchar_t kEventLogPath[] = L"SYSTEM\\CurrentControlSet\\services\\eventlog\\";
 
 bool SourceNamesInstallDir(const TRegeditScanClasses& scanner, const ScanKey& source) {
-    for (const auto& name : scanner.ValueNames(source)) {
-        if (scanner.NamesInstallDir(scanner.ReadValueAsText(source, name))) return true;
+    for (const auto& [name, text] : ReadValueTexts(scanner, source)) {
+        if (scanner.NamesInstallDir(text)) return true;
     }
     return false;
 }

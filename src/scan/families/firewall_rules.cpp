@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "scan/families/value_texts.h"
 #include "scan/rule_families.h"
 
 namespace zentu {
@@ -25,10 +26,10 @@ TRegeditItemGroup& LabelChain(CategoryList& category, std::initializer_list<cons
 
 // Lists every value of the rule list whose data names the install folder. False when a stop was requested.
 bool ScanRuleList(TRegeditScanClasses& scanner, const ScanKey& rules, TRegeditItemGroup& group) {
-    for (const auto& name : scanner.ValueNames(rules)) {
+    for (const auto& [name, text] : ReadValueTexts(scanner, rules)) {
         scanner.PumpMessages();
         if (scanner.StopRequested()) return false;
-        if (scanner.NamesInstallDir(scanner.ReadValueAsText(rules, name))) scanner.AddValueItem(name, rules, &group);
+        if (scanner.NamesInstallDir(text)) scanner.AddValueItem(name, rules, &group);
     }
     return true;
 }

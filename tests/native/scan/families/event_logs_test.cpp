@@ -24,6 +24,11 @@ TEST_F(EventLogsTest, SourcesWithAFileInTheInstallFolderAreListedOnce) {
     MachineKey(Source(L"Application", L"MacroSource"), {Expand(L"EventMessageFile", L"%ProgramFiles%\\Foo\\msg.dll")});
     MachineKey(Source(L"Application", L"FooTwice"), {Text(L"EventMessageFile", L"C:\\Program Files\\Foo\\a.dll"),
                                                      Text(L"CategoryMessageFile", L"C:\\Program Files\\Foo\\a.dll")});
+    // Other types are read as 8-bit text up to their first zero byte.
+    const std::string binaryPath = "C:\\Program Files\\Foo\\b.dll";
+    std::vector<uint8_t> bytes(binaryPath.begin(), binaryPath.end());
+    bytes.push_back(0);
+    MachineKey(Source(L"Application", L"FooBinary"), {RegValue::FromBinary(L"EventMessageFile", bytes)});
     MachineKey(Source(L"System", L"FooDriver"), {Text(L"EventMessageFile", L"c:\\program files\\foo\\drv.sys")});
     MachineKey(Source(L"Security", L"FooAudit"), {Text(L"EventMessageFile", L"C:\\Program Files\\Foo\\audit.dll")});
 
@@ -37,6 +42,8 @@ TEST_F(EventLogsTest, SourcesWithAFileInTheInstallFolderAreListedOnce) {
         Hklm(Source(L"Application", L"FooTwice")),
         HklmValue(Source(L"Application", L"FooTwice"), L"EventMessageFile", L"C:\\Program Files\\Foo\\a.dll"),
         HklmValue(Source(L"Application", L"FooTwice"), L"CategoryMessageFile", L"C:\\Program Files\\Foo\\a.dll"),
+        Hklm(Source(L"Application", L"FooBinary")),
+        HklmValue(Source(L"Application", L"FooBinary"), L"EventMessageFile", L"C:\\Program Files\\Foo\\b.dll"),
         Hklm(Source(L"System", L"FooDriver")),
         HklmValue(Source(L"System", L"FooDriver"), L"EventMessageFile", L"c:\\program files\\foo\\drv.sys"),
     };
