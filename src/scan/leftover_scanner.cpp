@@ -158,6 +158,10 @@ void TRegeditScanClasses::AddFileItem(const std::wstring& path, int32_t kind, in
 std::wstring TRegeditScanClasses::ReadValueAsText(const RegistryKey& key, const std::wstring& valueName) const {
     RegValue value;
     if (!key.ReadValue(valueName, value).ok()) return {};
+    return ValueAsText(value);
+}
+
+std::wstring TRegeditScanClasses::ValueAsText(const RegValue& value) const {
     if (value.IsString()) return value.AsString();
     if (value.type == RegType::DWord) {
         if (value.data.size() != sizeof(uint32_t)) return {};

@@ -136,6 +136,8 @@ public:
     std::wstring ReadValueAsText(const ScanKey& key, const std::wstring& valueName) const {
         return key ? ReadValueAsText(*key, valueName) : std::wstring();
     }
+    // The same text of a value already read, for walks that take a key's values in one enumeration.
+    std::wstring ValueAsText(const RegValue& value) const;
     // Trimmed, lower-cased, with a trailing backslash, held by SystemFolders; false for empty input.
     bool IsSystemFolder(const std::wstring& path) const;
 

@@ -23,9 +23,8 @@ bool ClientBelongsToProgram(const TRegeditScanClasses& scanner, const std::wstri
         pending.pop_back();
         const ScanKey key = scanner.OpenKey(RootKey::LocalMachine, current);
         if (!key) continue;
-        for (const auto& name : scanner.ValueNames(key)) {
-            if (scanner.StopRequested()) return false;
-            if (FolderTextNamesInstallDir(scanner, scanner.ReadValueAsText(key, name))) return true;
+        for (const RegValue& value : ValuesOf(key)) {
+            if (FolderTextNamesInstallDir(scanner, scanner.ValueAsText(value))) return true;
         }
         const std::vector<std::wstring> subKeys = scanner.SubKeyNames(key);
         for (const auto& subKey : subKeys) {

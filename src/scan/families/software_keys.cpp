@@ -33,9 +33,9 @@ void ListValuesNamingInstallDir(TRegeditScanClasses& scanner, RootKey root, cons
         pending.pop_back();
         const ScanKey key = scanner.OpenKey(root, current);
         if (!key) continue;
-        for (const auto& name : scanner.ValueNames(key)) {
-            if (FolderTextNamesInstallDir(scanner, scanner.ReadValueAsText(key, name))) {
-                scanner.AddValueItem(name, key, nullptr);
+        for (const RegValue& value : ValuesOf(key)) {
+            if (FolderTextNamesInstallDir(scanner, scanner.ValueAsText(value))) {
+                scanner.AddValueItem(value.name, key, nullptr);
             }
         }
         const std::vector<std::wstring> subKeys = scanner.SubKeyNames(key);

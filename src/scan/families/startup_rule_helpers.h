@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "scan/leftover_scanner.h"
 
@@ -19,6 +20,14 @@ inline bool FolderTextNamesInstallDir(const TRegeditScanClasses& scanner, std::w
     if (text.empty()) return false;
     if (text.back() != L'\\') text += L'\\';
     return scanner.NamesInstallDir(text);
+}
+
+// All values of the key in one enumeration; empty when the key cannot be read. The walks use it instead of
+// a read per name, which costs a search of the key's values for every value.
+inline std::vector<RegValue> ValuesOf(const ScanKey& key) {
+    std::vector<RegValue> values;
+    if (key && !key->EnumValues(values).ok()) values.clear();
+    return values;
 }
 
 // parent + "\" + name, parent as an opened key shows it.
