@@ -1,19 +1,54 @@
-// File-system leftovers: the install folder, component and data folders, shortcuts and the maker's paths.
-// Owner: the helper building the file rules (stub until then).
-#include "scan/rule_families.h"
+// The file stage of a scan: the program's install, component, data, Installer cache and Start menu folders, its
+// desktop shortcuts and the maker's paths, in that order, each path listed once.
+#include "frame/app_frame.h"
+#include "frame/text_encoding.h"
+#include "scan/families/file_stage.h"
 
 namespace zentu {
 
-void ScanFiles(TRegeditScanClasses& /*scanner*/, const std::wstring& /*keyName*/, const std::wstring& /*fileName*/) {}
-void ScanFolder(TRegeditScanClasses& /*scanner*/, const std::wstring& /*folder*/, SeenPaths& /*seen*/) {}
-std::wstring FindFolderByName(TRegeditScanClasses& /*scanner*/, const std::wstring& /*base*/,
-                              const std::wstring& /*lowerName*/) {
-    return {};
+namespace {
+
+// The component folders belong to this one stage, also when it ends early.
+struct ComponentFoldersReset {
+    TRegeditScanClasses& scanner;
+    ~ComponentFoldersReset() { scanner.ComponentFolders.clear(); }
+};
+
+}  // namespace
+
+void ScanFiles(TRegeditScanClasses& scanner, const std::wstring& keyName, const std::wstring& fileName) {
+    const ComponentFoldersReset reset{scanner};
+    if (scanner.StopRequested()) return;
+    const TSoftInfo& record = scanner.SoftInfo;
+    if (TrimBlanks(record.InstallLocation).empty()) return;
+
+    SeenPaths seen;
+    FileWalk walk(scanner, seen);
+    // Without a usable install folder, or with a shared or system one, nothing at all is listed.
+    const std::wstring installFolder = LowerCase(CanonicalFolder(record.InstallLocation));
+    if (installFolder.empty() || walk.Guard().IsProtected(installFolder)) return;
+    const std::wstring lowerName = LowerCase(record.DisplayName);
+    const std::wstring lowerPublisher = LowerCase(record.Publisher);
+
+    ScanInstallFolder(walk, installFolder);
+    ScanComponentFolders(walk, installFolder);
+    ScanDataFolders(walk, lowerName, lowerPublisher, csidl::kCommonAppData);
+    ScanDataFolders(walk, lowerName, lowerPublisher, csidl::kAppData);
+    if (!keyName.empty()) ScanInstallerCacheFolders(walk, keyName);
+    ScanDataFolders(walk, lowerName, lowerPublisher, csidl::kCommonPrograms);
+    ScanDataFolders(walk, lowerName, lowerPublisher, csidl::kPrograms);
+    if (!scanner.StopRequested()) ScanDesktopShortcuts(scanner, installFolder, csidl::kDesktopDirectory);
+    if (!scanner.StopRequested()) ScanDesktopShortcuts(scanner, installFolder, csidl::kCommonDesktopDirectory);
+
+    const bool hasName = !record.DisplayName.empty();
+    const bool hasPublisher = !record.Publisher.empty();
+    if (hasName && hasPublisher) ScanMakerPaths(walk);
+    if (!hasName && !hasPublisher) ScanMakerPathsByFile(walk, installFolder + fileName);
 }
-void ScanDataFolders(TRegeditScanClasses& /*scanner*/, const std::wstring& /*lowerName*/,
-                     const std::wstring& /*lowerPublisher*/, SeenPaths& /*seen*/, int /*csidl*/) {}
-void ScanDesktopShortcuts(TRegeditScanClasses& /*scanner*/, const std::wstring& /*installFolder*/, int /*csidl*/) {}
-void ScanMakerPaths(TRegeditScanClasses& /*scanner*/, SeenPaths& /*seen*/) {}
-void ScanMakerPathsByFile(TRegeditScanClasses& /*scanner*/, SeenPaths& /*seen*/, const std::wstring& /*filePath*/) {}
+
+void ScanFolder(TRegeditScanClasses& scanner, const std::wstring& folder, SeenPaths& seen) {
+    FileWalk walk(scanner, seen);
+    walk.ScanFolder(folder);
+}
 
 }  // namespace zentu

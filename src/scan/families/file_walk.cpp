@@ -1,0 +1,99 @@
+#include "scan/families/file_walk.h"
+
+#include "frame/text_encoding.h"
+
+namespace zentu {
+
+namespace {
+
+// One folder being walked: its path with a trailing backslash, its entries and the next one to look at.
+// An explicit stack keeps a very deep tree from exhausting the thread's stack.
+struct WalkFrame {
+    std::wstring folder;
+    const std::vector<FileEntry>* entries;
+    size_t next;
+};
+
+bool IsDotName(const std::wstring& name) { return name.empty() || name.front() == L'.'; }
+
+bool NameEquals(const std::wstring& name, const std::wstring& lowerName) {
+    return name.size() == lowerName.size() && LowerCase(name) == lowerName;
+}
+
+}  // namespace
+
+std::wstring SeenKey(const std::wstring& path) {
+    std::wstring key = LowerCase(path);
+    while (!key.empty() && key.back() == L'\\') key.pop_back();
+    return key;
+}
+
+FileWalk::FileWalk(TRegeditScanClasses& scanner, SeenPaths& seen) : scanner_(scanner), seen_(seen), guard_(scanner) {}
+
+const std::vector<FileEntry>* FileWalk::Listing(const std::wstring& folder) {
+    auto [found, added] = listings_.try_emplace(LowerCase(folder));
+    CachedListing& listing = found->second;
+    if (added) listing.ok = Files().ListFolder(folder, listing.entries).ok();
+    return listing.ok ? &listing.entries : nullptr;
+}
+
+void FileWalk::ScanFolder(const std::wstring& folder) {
+    const std::wstring root = WithTrailingBackslash(TrimBlanks(folder));
+    if (root.size() <= 1 || guard_.IsProtected(root)) return;
+    FileEntry rootInfo;
+    if (Files().GetFileInfo(root.substr(0, root.size() - 1), rootInfo).ok() && rootInfo.IsReparsePoint()) return;
+
+    std::vector<WalkFrame> stack;
+    auto enter = [this, &stack](const std::wstring& path) {
+        if (!walked_.insert(SeenKey(path)).second) return;
+        if (const auto* entries = Listing(path)) stack.push_back(WalkFrame{path, entries, 0});
+    };
+    enter(root);
+    while (!stack.empty()) {
+        WalkFrame& top = stack.back();
+        if (top.next >= top.entries->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const FileEntry& entry = (*top.entries)[top.next++];
+        scanner_.PumpMessages();
+        if (Stopped()) return;
+        if (IsDotName(entry.name)) continue;
+        const std::wstring path = top.folder + entry.name;
+        if (entry.IsFolder()) {
+            if (MarkSeenIfNew(path)) scanner_.AddFileItem(path, file_kind::kFolder, 0);
+            // A junction or folder link is listed (removing it leaves its target alone) but never entered.
+            if (!entry.IsReparsePoint()) enter(path + L'\\');
+        } else if (MarkSeenIfNew(path)) {
+            scanner_.AddFileItem(path, file_kind::kFile, static_cast<int64_t>(entry.size));
+        }
+    }
+}
+
+std::wstring FileWalk::FindFolderByName(const std::wstring& base, const std::wstring& lowerName) {
+    const std::wstring root = TrimBlanks(base);
+    if (root.empty() || lowerName.empty()) return {};
+
+    std::vector<WalkFrame> stack;
+    auto enter = [this, &stack](const std::wstring& path) {
+        if (const auto* entries = Listing(path)) stack.push_back(WalkFrame{path, entries, 0});
+    };
+    enter(WithTrailingBackslash(root));
+    while (!stack.empty()) {
+        WalkFrame& top = stack.back();
+        if (top.next >= top.entries->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const FileEntry& entry = (*top.entries)[top.next++];
+        scanner_.PumpMessages();
+        if (Stopped()) return {};
+        if (!entry.IsFolder() || entry.IsReparsePoint() || IsDotName(entry.name)) continue;
+        const std::wstring path = top.folder + entry.name;
+        if (NameEquals(entry.name, lowerName)) return path;
+        enter(path + L'\\');
+    }
+    return {};
+}
+
+}  // namespace zentu

@@ -1,0 +1,60 @@
+// One file stage's walk state: the seen paths, the folders already walked and one listing per folder, with the
+// folder walk and the folder search built on them. Reparse points are never entered.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "scan/families/folder_guards.h"
+#include "scan/rule_families.h"
+
+namespace zentu {
+
+// How a path is held in the seen list: lower-cased, without a trailing backslash, so that "c:\foo\" and
+// "c:\foo" are one folder.
+std::wstring SeenKey(const std::wstring& path);
+
+class FileWalk {
+public:
+    FileWalk(TRegeditScanClasses& scanner, SeenPaths& seen);
+    FileWalk(const FileWalk&) = delete;
+    FileWalk& operator=(const FileWalk&) = delete;
+
+    TRegeditScanClasses& Scanner() const { return scanner_; }
+    const FolderGuard& Guard() const { return guard_; }
+    const FileSystem& Files() const { return scanner_.GetPlatform().files; }
+    bool Stopped() const { return scanner_.StopRequested(); }
+
+    bool IsSeen(const std::wstring& path) const { return seen_.count(SeenKey(path)) != 0; }
+    void MarkSeen(const std::wstring& path) { seen_.insert(SeenKey(path)); }
+    // Marks the path; true when it was not seen before.
+    bool MarkSeenIfNew(const std::wstring& path) { return seen_.insert(SeenKey(path)).second; }
+
+    // The folder's entries (folder with a trailing backslash), listed once per walk state; null when the
+    // folder cannot be listed.
+    const std::vector<FileEntry>* Listing(const std::wstring& folder);
+
+    // ScanFolder: each entry not seen yet is listed, folders before their contents, in listing order. A
+    // protected or reparse-point root is not walked, a folder walked before is not walked again.
+    void ScanFolder(const std::wstring& folder);
+    // FindFolderByName: depth first in listing order, each folder compared before its sub-tree is searched;
+    // reparse points are neither matched nor entered. Empty when none or when a stop is requested.
+    std::wstring FindFolderByName(const std::wstring& base, const std::wstring& lowerName);
+
+private:
+    struct CachedListing {
+        bool ok = false;
+        std::vector<FileEntry> entries;
+    };
+
+    TRegeditScanClasses& scanner_;
+    SeenPaths& seen_;
+    FolderGuard guard_;
+    std::unordered_set<std::wstring> walked_;
+    std::unordered_map<std::wstring, CachedListing> listings_;
+};
+
+}  // namespace zentu
