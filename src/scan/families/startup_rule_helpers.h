@@ -15,7 +15,7 @@ inline bool PumpAndCheckStop(const TRegeditScanClasses& scanner) {
 }
 
 // A value holding a folder usually lacks the trailing backslash InstallDir carries, so one is added
-// before the match; the backslash still keeps c:\foo2 from matching c:\foo\.
+// before the match; InstallDir's own backslash still keeps c:\foo2 apart from c:\foo\.
 inline bool FolderTextNamesInstallDir(const TRegeditScanClasses& scanner, std::wstring text) {
     if (text.empty()) return false;
     if (text.back() != L'\\') text += L'\\';
