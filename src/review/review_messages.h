@@ -1,0 +1,51 @@
+// The review window's message keys and their English defaults ("Uninstaller_PowerScan_Form_M").
+#pragma once
+
+#include "frame/message_texts.h"
+
+namespace zentu {
+
+namespace review_message {
+inline constexpr wchar_t kSureDeleteItems[] = L"M_SureDeleteItems";
+inline constexpr wchar_t kDeleting[] = L"M_Deleting";
+inline constexpr wchar_t kDeleteFinish[] = L"M_DeleteFinish";
+inline constexpr wchar_t kSelectAll[] = L"M_SelectAll";
+inline constexpr wchar_t kDeselectAll[] = L"M_DeselectAll";
+inline constexpr wchar_t kOperation[] = L"M_Operation";
+inline constexpr wchar_t kPowerfulScan[] = L"M_PowerfulScan";
+inline constexpr wchar_t kDateTime[] = L"M_DateTime";
+inline constexpr wchar_t kDeleteRegKey[] = L"M_DeleteRegKey";
+inline constexpr wchar_t kDeleteRegValue[] = L"M_DeleteRegValue";
+inline constexpr wchar_t kDeleteFile[] = L"M_DeleteFile";
+inline constexpr wchar_t kDeleteFolder[] = L"M_DeleteFolder";
+// An item that is still there after the deletion: its own line, so a failure never reads as done.
+inline constexpr wchar_t kCouldNotDelete[] = L"M_CouldNotDelete";
+inline constexpr wchar_t kLog[] = L"M_Log";
+inline constexpr wchar_t kAppVersion[] = L"M_AppVersion";
+inline constexpr wchar_t kOSVersion[] = L"M_OSVersion";
+}  // namespace review_message
+
+inline MessageTexts DefaultReviewMessages() {
+    using namespace review_message;
+    return MessageTexts(L"Uninstaller_PowerScan_Form_M",
+                        {
+                            {kSureDeleteItems, L"Are you sure you want to delete the selected items?"},
+                            {kDeleting, L"Deleting"},
+                            {kDeleteFinish, L"Delete finished."},
+                            {kSelectAll, L"Select All"},
+                            {kDeselectAll, L"Deselect All"},
+                            {kOperation, L"Operation"},
+                            {kPowerfulScan, L"Powerful Scan"},
+                            {kDateTime, L"Date"},
+                            {kDeleteRegKey, L"Deleted Registry Key"},
+                            {kDeleteRegValue, L"Deleted Registry Value"},
+                            {kDeleteFile, L"Delete File"},
+                            {kDeleteFolder, L"Delete Folder"},
+                            {kCouldNotDelete, L"Could not delete"},
+                            {kLog, L"Log"},
+                            {kAppVersion, L"Application Version:"},
+                            {kOSVersion, L"Operation System Version:"},
+                        });
+}
+
+}  // namespace zentu
