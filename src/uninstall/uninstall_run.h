@@ -17,6 +17,11 @@
 
 namespace zentu {
 
+class TLeftoverScanDriver;
+class ReviewTree;
+class ImageList;
+struct ScanStepResult;
+
 namespace job_kind {
 inline constexpr int kPrograms = 0;    // entries: decimal indexes into the inventory
 inline constexpr int kForcedFile = 1;  // entry 0: the full path of a file removed by force
@@ -103,6 +108,10 @@ public:
     // The console's Ctrl+C, from any thread: the cancel flag and the end of the wait under way.
     void CancelWait();
     void Close();  // FormClose
+    // Button_ScanClick (uninstall/scan_step.cpp), only while the scan is enabled: each job entry scanned
+    // into tree, emptied first (the view prepares the image list). Then Reviewing when the tree holds a
+    // node, else NoLeftovers ("M_NoLeftFind") or, when cancelled, Closing.
+    ScanStepResult ScanClick(TLeftoverScanDriver& driver, ReviewTree& tree, ImageList& images);
 
     // Mode buttons (and their labels); only while they are enabled. Each saves the settings.
     void ClickStandard();
