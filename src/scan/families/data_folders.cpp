@@ -25,7 +25,11 @@ void ScanDataFolders(FileWalk& walk, const std::wstring& lowerName, const std::w
             dataFolder.clear();
         }
     }
-    if (!dataFolder.empty()) walk.ScanFolder(dataFolder);
+    // The system keeps its own data (keys, credentials, certificates) in "Microsoft" below the data folders: a
+    // program named like one of those folders must not take it with it.
+    const std::wstring systemData = NormaliseFolder(base) + L"microsoft\\";
+    if (dataFolder.empty() || IsSameOrBelow(NormaliseFolder(dataFolder), systemData)) return;
+    walk.ScanFolder(dataFolder);
 }
 
 void ScanDataFolders(TRegeditScanClasses& scanner, const std::wstring& lowerName, const std::wstring& lowerPublisher,

@@ -99,6 +99,24 @@ TEST_F(DataFolderSearch, AFolderFoundByNameThatIsSharedOrSystemIsNotWalked) {
     }
 }
 
+// The system's keys, credentials and certificates live below "Microsoft" in the data folders.
+TEST_F(DataFolderSearch, NothingBelowTheSystemsOwnDataFolderIsTaken) {
+    fake.files.AddFile(kData + L"\\Microsoft\\Crypto\\RSA\\MachineKeys\\k1");
+    fake.files.AddFile(kData + L"\\Microsoft\\Network\\Downloader\\q.dat");
+    fake.files.AddFile(kRoaming + L"\\Microsoft\\Protect\\S-1-5-21\\masterkey");
+    fake.files.AddFile(kRoaming + L"\\Microsoft\\Credentials\\c1");
+    fake.files.AddFile(kRoaming + L"\\Microsoft\\Zentu\\Foo\\x.bin");
+    const std::pair<const wchar_t*, int> cases[] = {
+        {L"crypto", csidl::kCommonAppData},  {L"machinekeys", csidl::kCommonAppData},
+        {L"network", csidl::kCommonAppData}, {L"protect", csidl::kAppData},
+        {L"credentials", csidl::kAppData},   {L"foo", csidl::kAppData},
+    };
+    for (const auto& [name, csidl] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Scan(name, L"zentu", csidl).empty());
+    }
+}
+
 TEST_F(DataFolderSearch, JunctionsAreNeitherMatchedNorEnteredAndLoopsEnd) {
     fake.files.AddFile(L"C:\\Windows\\notepad.exe");
     fake.files.AddJunction(kData + L"\\Loop", kData);
