@@ -2,8 +2,10 @@
 //
 // Each family lives in one file below src/scan/families/:
 //   class_registrations.cpp      class ids, AppIDs, shell types, class keys, interfaces, shell extensions, toolbar
-//   installer_data.cpp           the uninstall key and Windows Installer data
-//   services.cpp                 services and device keys, firewall rules, event logs
+//   installer_data.cpp, installer_user_data.cpp
+//                                the uninstall key and Windows Installer data
+//   services.cpp, firewall_rules.cpp, event_logs.cpp
+//                                services and device keys, firewall rules, event logs
 //   run_keys.cpp, app_paths.cpp, software_keys.cpp, control_panel.cpp, clients.cpp, mui_cache.cpp, maker_keys.cpp
 //                                Run keys, App Paths, vendor keys, Control Panel, Clients, MUICache, maker keys
 //   file_leftovers.cpp           install, component, data and Start menu folders, shortcuts, maker paths
@@ -40,7 +42,7 @@ void ScanShellExtensions(TRegeditScanClasses& scanner);
 // The browser registrations of a toolbar known only by its class id.
 void ScanToolbar(TRegeditScanClasses& scanner, const std::wstring& classId);
 
-// ---- Uninstall key and Windows Installer data (installer_data.cpp)
+// ---- Uninstall key and Windows Installer data (installer_data.cpp, installer_user_data.cpp)
 
 // The packed form of a braced product code (38 characters); empty for any other length.
 std::wstring PackGuid(const std::wstring& text);
@@ -51,7 +53,7 @@ void ScanInstallerData(TRegeditScanClasses& scanner, const std::wstring& packedC
 void ScanInstallerKeys(TRegeditScanClasses& scanner, RootKey root, const std::wstring& base,
                        const std::wstring& packedCode, ScanCategory category);
 
-// ---- Services, device keys, event logs and firewall rules (services.cpp)
+// ---- Services, device keys, event logs and firewall rules (services.cpp, firewall_rules.cpp, event_logs.cpp)
 
 void ScanServices(TRegeditScanClasses& scanner);
 // Device instance paths (Root\LEGACY_FOO\0000) to their device keys below Enum.
