@@ -60,7 +60,7 @@ void ScanInstallerKeys(TRegeditScanClasses& scanner, RootKey root, const std::ws
     CategoryList& list = scanner.Category(category);
     CategoryList& twinList = scanner.Category(ScanCategory::InstallerClassKeysTwin);
     CategoryList* twins = withTwins ? &twinList : nullptr;
-    // base ends with a backslash; the kinds are joined without a second one.
+    // The sub-keys are joined with one backslash whether or not base ends with one.
     const std::wstring trimmedBase = base.empty() || base.back() != L'\\' ? base : base.substr(0, base.size() - 1);
 
     for (const wchar_t* kind : {L"Features", L"Products"}) {
