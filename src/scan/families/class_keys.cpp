@@ -24,6 +24,7 @@ bool ShellCommandNamesInstallDir(TRegeditScanClasses& scanner, RootKey root, con
     ScanKey shell = scanner.OpenKey(root, JoinKeyPath(classPath, L"shell"));
     if (!shell) return false;
     for (const auto& verb : scanner.SubKeyNames(shell)) {
+        if (scanner.StopRequested()) return false;
         const std::wstring verbPath = JoinKeyPath(shell.path, verb);
         if (!scanner.KeyExists(root, verbPath)) continue;
         ScanKey command = scanner.OpenKey(root, JoinKeyPath(verbPath, L"command"));

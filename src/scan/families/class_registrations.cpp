@@ -1,6 +1,7 @@
 // The class-id pass: classes whose server, or a command in their sub-tree, lies in the install folder, and the
 // registrations those classes reference (user class, AppID, type library, ProgID, browser add-ons).
 #include <deque>
+#include <functional>
 
 #include "frame/text_encoding.h"
 #include "scan/families/class_rule_helpers.h"
@@ -23,8 +24,8 @@ bool ServerNamesInstallDir(const TRegeditScanClasses& scanner, const std::wstrin
                            const std::vector<std::wstring>& classSubKeys) {
     for (const wchar_t* serverKind : {L"InprocServer32", L"LocalServer32"}) {
         if (!HasSubKeyName(classSubKeys, serverKind)) continue;
-        std::wstring server = TrimBlanks(ReadDefaultString(scanner, RootKey::LocalMachine,
-                                                           JoinKeyPath(classPath, serverKind)));
+        std::wstring server =
+            TrimBlanks(ReadDefaultString(scanner, RootKey::LocalMachine, JoinKeyPath(classPath, serverKind)));
         if (server.empty()) continue;
         std::wstring longServer;
         if (!scanner.GetPlatform().files.GetLongPath(server, longServer).ok() || longServer.empty()) {
@@ -61,8 +62,8 @@ std::wstring FindCommandKey(const TRegeditScanClasses& scanner, const std::wstri
             subKeys = scanner.SubKeyNames(key);
         }
         if (HasSubKeyName(subKeys, L"command") &&
-            TextNamesInstallDir(scanner, ReadDefaultString(scanner, RootKey::LocalMachine,
-                                                           JoinKeyPath(current.path, L"command")))) {
+            TextNamesInstallDir(
+                scanner, ReadDefaultString(scanner, RootKey::LocalMachine, JoinKeyPath(current.path, L"command")))) {
             return current.path;
         }
         if (current.depth >= kCommandSearchMaxDepth) continue;
@@ -97,56 +98,83 @@ void ListClassKeyBelow(TRegeditScanClasses& scanner, RootKey root, const std::ws
     scanner.AddKeyItem(category, root, classId, parent + classId);
 }
 
+// Lists the key named by a reference (AppID, TypeLib, ProgID) below the machine's classes and its twin, once.
+void ListReferencedKey(TRegeditScanClasses& scanner, const std::wstring& reference, ScanCategory machine,
+                       ScanCategory twin, const std::wstring& classesSubFolder) {
+    if (reference.empty() || scanner.Category(machine).Contains(reference)) return;
+    scanner.AddKeyItem(machine, RootKey::LocalMachine, reference,
+                       L"\\SOFTWARE\\Classes\\" + classesSubFolder + reference);
+    scanner.AddKeyItem(twin, RootKey::ClassesRoot, reference, L"\\" + classesSubFolder + reference);
+}
+
 void ListMatchedClass(TRegeditScanClasses& scanner, const ScanKey& classKey, const std::wstring& classId,
                       const std::vector<std::wstring>& classSubKeys) {
     const std::wstring& classPath = classKey.path;
-    scanner.AddKeyItemWithTwin(ScanCategory::ClassIds, ScanCategory::ClassIdsTwin, classId, classPath);
-
-    ListClassKeyBelow(scanner, RootKey::CurrentUser, L"\\Software\\Classes\\CLSID\\", classId,
-                      ScanCategory::ClassIdsUser);
-
-    std::wstring appId = ReadStringValue(classKey, L"AppID");
-    if (IsSingleKeyName(appId) && !scanner.Category(ScanCategory::AppIds).Contains(appId)) {
-        scanner.AddKeyItem(ScanCategory::AppIds, RootKey::LocalMachine, appId, L"\\SOFTWARE\\Classes\\AppID\\" + appId);
-        scanner.AddKeyItem(ScanCategory::AppIdsTwin, RootKey::ClassesRoot, appId, L"\\AppID\\" + appId);
+    // Each follow-up opens its own keys; a stop request is seen before the next one.
+    const std::function<void()> followUps[] = {
+        [&] { scanner.AddKeyItemWithTwin(ScanCategory::ClassIds, ScanCategory::ClassIdsTwin, classId, classPath); },
+        [&] {
+            ListClassKeyBelow(scanner, RootKey::CurrentUser, L"\\Software\\Classes\\CLSID\\", classId,
+                              ScanCategory::ClassIdsUser);
+        },
+        [&] {
+            std::wstring appId = ReadStringValue(classKey, L"AppID");
+            if (!IsSingleKeyName(appId)) return;
+            ListReferencedKey(scanner, appId, ScanCategory::AppIds, ScanCategory::AppIdsTwin, L"AppID\\");
+        },
+        [&] {
+            ListReferencedKey(scanner, ReferenceBelow(scanner, classPath, classSubKeys, L"TypeLib"),
+                              ScanCategory::TypeLibs, ScanCategory::TypeLibsTwin, L"TypeLib\\");
+        },
+        [&] {
+            ListReferencedKey(scanner, ReferenceBelow(scanner, classPath, classSubKeys, L"ProgID"),
+                              ScanCategory::ProgIds, ScanCategory::ProgIdsTwin, L"");
+        },
+        [&] {
+            ListClassValue(scanner, RootKey::LocalMachine, L"\\SOFTWARE\\Microsoft\\Internet Explorer\\Toolbar",
+                           classId, ScanCategory::ToolbarLabel, L"Toolbar");
+        },
+        [&] {
+            const std::wstring extensionPath = L"\\SOFTWARE\\Microsoft\\Internet Explorer\\Extensions\\" + classId;
+            if (!scanner.KeyExists(RootKey::LocalMachine, extensionPath)) return;
+            TRegeditItemGroup& label = LabelGroupIn(scanner.Category(ScanCategory::ExtensionsLabel), L"Extensions");
+            scanner.AddKeyItem(label.SubGroups, RootKey::LocalMachine, classId, extensionPath);
+        },
+        [&] {
+            ListClassKeyBelow(scanner, RootKey::LocalMachine,
+                              L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Ext\\PreApproved\\", classId,
+                              ScanCategory::ExtPreApproved);
+        },
+        [&] {
+            ListClassKeyBelow(scanner, RootKey::LocalMachine,
+                              L"\\SOFTWARE\\Classes\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Ext\\Settings\\",
+                              classId, ScanCategory::ExtSettingsMachine);
+        },
+        [&] {
+            ListClassKeyBelow(scanner, RootKey::CurrentUser,
+                              L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Ext\\Settings\\", classId,
+                              ScanCategory::ExtSettingsUser);
+        },
+        [&] {
+            ListClassKeyBelow(scanner, RootKey::CurrentUser,
+                              L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Ext\\Stats\\", classId,
+                              ScanCategory::ExtStatsUser);
+        },
+        [&] {
+            ListClassValue(scanner, RootKey::CurrentUser,
+                           L"\\Software\\Microsoft\\Internet Explorer\\Toolbar\\WebBrowser", classId,
+                           ScanCategory::WebBrowserLabel, L"WebBrowser");
+        },
+        [&] {
+            ListClassKeyBelow(scanner, RootKey::LocalMachine,
+                              L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Browser Helper Objects\\",
+                              classId, ScanCategory::BrowserHelperObjects);
+        },
+    };
+    for (const auto& followUp : followUps) {
+        if (scanner.StopRequested()) return;
+        followUp();
     }
-
-    std::wstring typeLib = ReferenceBelow(scanner, classPath, classSubKeys, L"TypeLib");
-    if (!typeLib.empty() && !scanner.Category(ScanCategory::TypeLibs).Contains(typeLib)) {
-        scanner.AddKeyItem(ScanCategory::TypeLibs, RootKey::LocalMachine, typeLib,
-                           L"\\SOFTWARE\\Classes\\TypeLib\\" + typeLib);
-        scanner.AddKeyItem(ScanCategory::TypeLibsTwin, RootKey::ClassesRoot, typeLib, L"\\TypeLib\\" + typeLib);
-    }
-
-    std::wstring progId = ReferenceBelow(scanner, classPath, classSubKeys, L"ProgID");
-    if (!progId.empty() && !scanner.Category(ScanCategory::ProgIds).Contains(progId)) {
-        scanner.AddKeyItem(ScanCategory::ProgIds, RootKey::LocalMachine, progId, L"\\SOFTWARE\\Classes\\" + progId);
-        scanner.AddKeyItem(ScanCategory::ProgIdsTwin, RootKey::ClassesRoot, progId, L"\\" + progId);
-    }
-
-    ListClassValue(scanner, RootKey::LocalMachine, L"\\SOFTWARE\\Microsoft\\Internet Explorer\\Toolbar", classId,
-                   ScanCategory::ToolbarLabel, L"Toolbar");
-
-    const std::wstring extensionPath = L"\\SOFTWARE\\Microsoft\\Internet Explorer\\Extensions\\" + classId;
-    if (scanner.KeyExists(RootKey::LocalMachine, extensionPath)) {
-        TRegeditItemGroup& label = LabelGroupIn(scanner.Category(ScanCategory::ExtensionsLabel), L"Extensions");
-        scanner.AddKeyItem(label.SubGroups, RootKey::LocalMachine, classId, extensionPath);
-    }
-
-    ListClassKeyBelow(scanner, RootKey::LocalMachine, L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Ext\\PreApproved\\",
-                      classId, ScanCategory::ExtPreApproved);
-    ListClassKeyBelow(scanner, RootKey::LocalMachine,
-                      L"\\SOFTWARE\\Classes\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Ext\\Settings\\", classId,
-                      ScanCategory::ExtSettingsMachine);
-    ListClassKeyBelow(scanner, RootKey::CurrentUser, L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Ext\\Settings\\",
-                      classId, ScanCategory::ExtSettingsUser);
-    ListClassKeyBelow(scanner, RootKey::CurrentUser, L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Ext\\Stats\\",
-                      classId, ScanCategory::ExtStatsUser);
-    ListClassValue(scanner, RootKey::CurrentUser, L"\\Software\\Microsoft\\Internet Explorer\\Toolbar\\WebBrowser",
-                   classId, ScanCategory::WebBrowserLabel, L"WebBrowser");
-    ListClassKeyBelow(scanner, RootKey::LocalMachine,
-                      L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Browser Helper Objects\\", classId,
-                      ScanCategory::BrowserHelperObjects);
 }
 
 }  // namespace

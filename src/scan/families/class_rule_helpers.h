@@ -11,9 +11,22 @@ namespace zentu {
 
 // The sixteen shell types whose verbs and handlers are examined one by one; ScanClassKeys never lists them.
 inline constexpr const wchar_t* kBuiltInShellTypes[] = {
-    L"*",           L"directory", L"folder",        L"drive",   L"lnkfile",          L"internetshortcut",
-    L"exefile",     L"dllfile",   L"ocxfile",       L"giffile", L"icofile",          L"jpegfile",
-    L"Paint.Picture", L"pngfile", L"TIFImage.Document", L"wmffile",
+    L"*",
+    L"directory",
+    L"folder",
+    L"drive",
+    L"lnkfile",
+    L"internetshortcut",
+    L"exefile",
+    L"dllfile",
+    L"ocxfile",
+    L"giffile",
+    L"icofile",
+    L"jpegfile",
+    L"Paint.Picture",
+    L"pngfile",
+    L"TIFImage.Document",
+    L"wmffile",
 };
 bool IsBuiltInShellType(const std::wstring& name);
 

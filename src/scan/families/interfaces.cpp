@@ -18,8 +18,8 @@ constexpr int kTypeLibSearchMaxKeys = 256;
 bool SearchTypeLibLevel(TRegeditScanClasses& scanner, const ScanKey& key, int depth, int& budget) {
     std::vector<std::wstring> subKeys = scanner.SubKeyNames(key);
     if (HasSubKeyName(subKeys, L"win32")) {
-        return TextNamesInstallDir(scanner, ReadDefaultString(scanner, RootKey::LocalMachine,
-                                                              JoinKeyPath(key.path, L"win32")));
+        return TextNamesInstallDir(scanner,
+                                   ReadDefaultString(scanner, RootKey::LocalMachine, JoinKeyPath(key.path, L"win32")));
     }
     if (depth >= kTypeLibSearchMaxDepth) return false;
     for (const auto& name : subKeys) {
@@ -57,24 +57,24 @@ void ScanInterfaces(TRegeditScanClasses& scanner) {
         std::vector<std::wstring> subKeys = scanner.SubKeyNames(interfaceKey);
         bool listed = false;
         if (HasSubKeyName(subKeys, L"TypeLib")) {
-            std::wstring typeLib = ReadDefaultString(scanner, RootKey::LocalMachine,
-                                                     JoinKeyPath(interfaceKey.path, L"TypeLib"));
+            std::wstring typeLib =
+                ReadDefaultString(scanner, RootKey::LocalMachine, JoinKeyPath(interfaceKey.path, L"TypeLib"));
             if (!IsSingleKeyName(typeLib)) continue;
             if (scanner.Category(ScanCategory::TypeLibs).Contains(typeLib)) {
                 listed = true;
             } else {
                 auto [answer, fresh] = typeLibAnswers.try_emplace(UpperCase(typeLib), false);
-                if (fresh) answer->second = TypeLibNamesInstallDir(scanner, L"\\SOFTWARE\\Classes\\TypeLib\\" + typeLib);
+                if (fresh)
+                    answer->second = TypeLibNamesInstallDir(scanner, L"\\SOFTWARE\\Classes\\TypeLib\\" + typeLib);
                 listed = answer->second;
             }
         } else if (HasSubKeyName(subKeys, L"ProxyStubClsid32")) {
-            std::wstring proxyClass = ReadDefaultString(scanner, RootKey::LocalMachine,
-                                                        JoinKeyPath(interfaceKey.path, L"ProxyStubClsid32"));
+            std::wstring proxyClass =
+                ReadDefaultString(scanner, RootKey::LocalMachine, JoinKeyPath(interfaceKey.path, L"ProxyStubClsid32"));
             listed = !proxyClass.empty() && scanner.Category(ScanCategory::ClassIds).Contains(proxyClass);
         }
         if (listed) {
-            scanner.AddKeyItemWithTwin(ScanCategory::Interfaces, ScanCategory::InterfacesTwin, name,
-                                       interfaceKey.path);
+            scanner.AddKeyItemWithTwin(ScanCategory::Interfaces, ScanCategory::InterfacesTwin, name, interfaceKey.path);
         }
     }
 }

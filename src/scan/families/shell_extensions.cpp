@@ -7,8 +7,8 @@ namespace zentu {
 void ScanShellExtensions(TRegeditScanClasses& scanner) {
     // Only found class ids are listed: without any, nothing here can match.
     if (scanner.Category(ScanCategory::ClassIds).Empty()) return;
-    ScanKey extensions = scanner.OpenKey(RootKey::LocalMachine,
-                                         L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions");
+    ScanKey extensions =
+        scanner.OpenKey(RootKey::LocalMachine, L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions");
     if (!extensions) return;
     for (const auto& listName : scanner.SubKeyNames(extensions)) {
         scanner.PumpMessages();

@@ -8,8 +8,8 @@ namespace zentu {
 
 namespace {
 
-void ListToolbarValue(TRegeditScanClasses& scanner, RootKey root, const std::wstring& path,
-                      const std::wstring& classId, TRegeditItemGroup& label) {
+void ListToolbarValue(TRegeditScanClasses& scanner, RootKey root, const std::wstring& path, const std::wstring& classId,
+                      TRegeditItemGroup& label) {
     ScanKey key = scanner.OpenKey(root, path);
     if (key && scanner.HasValue(key, classId)) scanner.AddValueItem(classId, key, &label);
 }

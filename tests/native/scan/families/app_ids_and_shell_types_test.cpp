@@ -15,7 +15,8 @@ protected:
     void SetUpEntries() {
         Str(RootKey::LocalMachine, L"SOFTWARE\\Classes\\AppID\\" + kAppId, L"", L"Foo");
         Str(RootKey::LocalMachine, L"SOFTWARE\\Classes\\AppID\\foo.exe", L"AppID", kAppId);
-        Str(RootKey::LocalMachine, L"SOFTWARE\\Classes\\AppID\\foo2.exe", L"AppID", L"{F00200A1-0000-4000-8000-0000000000A2}");
+        Str(RootKey::LocalMachine, L"SOFTWARE\\Classes\\AppID\\foo2.exe", L"AppID",
+            L"{F00200A1-0000-4000-8000-0000000000A2}");
         fake.registry.SetValue(RootKey::LocalMachine, L"SOFTWARE\\Classes\\AppID\\odd.exe",
                                RegValue::FromBinary(L"AppID", {'{', 0}));
         Str(RootKey::LocalMachine, L"SOFTWARE\\Classes\\AppID\\empty.exe", L"AppID", L"");
@@ -44,8 +45,7 @@ TEST_F(AppIdsTest, RunsWithoutAnInstallFolderAndDoesNothingWithoutFoundAppIds) {
 
     AddLabelGroup(Scanner().Category(ScanCategory::AppIds), kAppId);
     ScanAppIds(Scanner());
-    EXPECT_EQ(Keys(), (std::vector<std::wstring>{L"HKLM\\SOFTWARE\\Classes\\AppID\\foo.exe",
-                                                 L"HKCR\\AppID\\foo.exe"}));
+    EXPECT_EQ(Keys(), (std::vector<std::wstring>{L"HKLM\\SOFTWARE\\Classes\\AppID\\foo.exe", L"HKCR\\AppID\\foo.exe"}));
 }
 
 class ShellTypesTest : public ClassScanTest {};
@@ -69,26 +69,27 @@ TEST_F(ShellTypesTest, ListsTheProgramsVerbsAndOneFoundHandlerPerKindInTypeOrder
 
     const std::wstring star = L"SOFTWARE\\Classes\\*";
     const std::wstring dir = L"SOFTWARE\\Classes\\directory";
-    EXPECT_EQ(Items(), (std::vector<std::wstring>{
-                           L"HKLM\\" + star + L"\\shell\\FooScan",
-                           L"HKLM\\" + star + L"\\shell\\FooScan\\command",
-                           L"HKLM\\" + star + L"\\shell\\FooScan\\command |  = " + fooCommand,
-                           L"HKCR\\*\\shell\\FooScan",
-                           L"HKCR\\*\\shell\\FooScan\\command",
-                           L"HKCR\\*\\shell\\FooScan\\command |  = " + fooCommand,
-                           L"HKLM\\" + star + L"\\shellex\\ContextMenuHandlers\\FooMenu",
-                           L"HKLM\\" + star + L"\\shellex\\ContextMenuHandlers\\FooMenu |  = " + kClassA,
-                           L"HKCR\\*\\shellex\\ContextMenuHandlers\\FooMenu",
-                           L"HKCR\\*\\shellex\\ContextMenuHandlers\\FooMenu |  = " + kClassA,
-                           L"HKLM\\" + dir + L"\\shell\\FooHere",
-                           L"HKLM\\" + dir + L"\\shell\\FooHere\\command",
-                           L"HKLM\\" + dir + L"\\shell\\FooHere\\command |  = \"C:\\Program Files\\Foo\\foo.exe\" \"%V\"",
-                           L"HKCR\\directory\\shell\\FooHere",
-                           L"HKCR\\directory\\shell\\FooHere\\command",
-                           L"HKCR\\directory\\shell\\FooHere\\command |  = \"C:\\Program Files\\Foo\\foo.exe\" \"%V\"",
-                           L"HKLM\\" + dir + L"\\shellex\\ContextMenuHandlers\\" + kClassA,
-                           L"HKCR\\directory\\shellex\\ContextMenuHandlers\\" + kClassA,
-                       }));
+    EXPECT_EQ(Items(),
+              (std::vector<std::wstring>{
+                  L"HKLM\\" + star + L"\\shell\\FooScan",
+                  L"HKLM\\" + star + L"\\shell\\FooScan\\command",
+                  L"HKLM\\" + star + L"\\shell\\FooScan\\command |  = " + fooCommand,
+                  L"HKCR\\*\\shell\\FooScan",
+                  L"HKCR\\*\\shell\\FooScan\\command",
+                  L"HKCR\\*\\shell\\FooScan\\command |  = " + fooCommand,
+                  L"HKLM\\" + star + L"\\shellex\\ContextMenuHandlers\\FooMenu",
+                  L"HKLM\\" + star + L"\\shellex\\ContextMenuHandlers\\FooMenu |  = " + kClassA,
+                  L"HKCR\\*\\shellex\\ContextMenuHandlers\\FooMenu",
+                  L"HKCR\\*\\shellex\\ContextMenuHandlers\\FooMenu |  = " + kClassA,
+                  L"HKLM\\" + dir + L"\\shell\\FooHere",
+                  L"HKLM\\" + dir + L"\\shell\\FooHere\\command",
+                  L"HKLM\\" + dir + L"\\shell\\FooHere\\command |  = \"C:\\Program Files\\Foo\\foo.exe\" \"%V\"",
+                  L"HKCR\\directory\\shell\\FooHere",
+                  L"HKCR\\directory\\shell\\FooHere\\command",
+                  L"HKCR\\directory\\shell\\FooHere\\command |  = \"C:\\Program Files\\Foo\\foo.exe\" \"%V\"",
+                  L"HKLM\\" + dir + L"\\shellex\\ContextMenuHandlers\\" + kClassA,
+                  L"HKCR\\directory\\shellex\\ContextMenuHandlers\\" + kClassA,
+              }));
 }
 
 TEST_F(ShellTypesTest, EveryTypeBecomesALabelSoThatClassKeysNeverListIt) {

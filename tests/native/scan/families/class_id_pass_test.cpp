@@ -126,7 +126,10 @@ TEST_F(ClassIdPassTest, ServerMatchesTheInstallFolderInItsLongFormIgnoringCase) 
         {"short form padded with blanks", ServerText(L"  C:\\PROGRA~1\\Foo\\foo.dll \t"), {}, true},
         {"short form of a file that is gone", ServerText(L"C:\\PROGRA~1\\Foo\\gone.dll"), {}, false},
         {"expandable string", ServerText(kFooDll, RegType::ExpandString), {}, true},
-        {"local server quoted with arguments", {}, ServerText(L"\"C:\\Program Files\\Foo\\foo.exe\" /automation"), true},
+        {"local server quoted with arguments",
+         {},
+         ServerText(L"\"C:\\Program Files\\Foo\\foo.exe\" /automation"),
+         true},
         {"in-process elsewhere, local server in the folder", ServerText(kOle32), ServerText(kFooExe), true},
         {"empty in-process server, local server in the folder", ServerText(L""), ServerText(kFooExe), true},
         {"neighbour folder Foo2", ServerText(kFoo2Dll), {}, false},
@@ -264,7 +267,8 @@ TEST_F(ClassIdPassTest, APathologicalClassTreeIsCutOffAndThePassGoesOn) {
     for (int level = 0; level < 200; ++level) deep += L"\\k";
     Classes(deep + L"\\command", kFooExe);
     const std::wstring wide = L"CLSID\\{00000002-0000-4000-8000-0000000000F1}";
-    for (int i = 0; i < 5000; ++i) Key(RootKey::LocalMachine, L"SOFTWARE\\Classes\\" + wide + L"\\v" + std::to_wstring(i));
+    for (int i = 0; i < 5000; ++i)
+        Key(RootKey::LocalMachine, L"SOFTWARE\\Classes\\" + wide + L"\\v" + std::to_wstring(i));
     Classes(wide + L"\\v4999\\command", kFooExe);
     InprocClass(kClassA, kFooDll);
 

@@ -16,14 +16,14 @@ protected:
     void SetUpClasses(RootKey root) {
         const std::wstring base = root == RootKey::LocalMachine ? L"SOFTWARE\\Classes\\" : L"Software\\Classes\\";
         auto set = [&](const std::wstring& path, const std::wstring& text) { Default(root, base + path, text); };
-        set(L".foo", L"Foo.File");       // extensions come after the classes, whatever their position
-        set(L".foodoc", L"Foo.Doc");     // a class found through CLSID: its extension stays
+        set(L".foo", L"Foo.File");    // extensions come after the classes, whatever their position
+        set(L".foodoc", L"Foo.Doc");  // a class found through CLSID: its extension stays
         set(L".txt", L"txtfile");
         set(L".empty", L"");
         set(L"Foo.App\\CurVer", L"Foo.App.1");
         set(L"Foo.App\\CLSID", kOtherClass);  // CurVer decides alone
         set(L"Bar.App\\CurVer", L"Bar.App.1");
-        set(L"Bar.App\\CLSID", kClassA);      // not reached: CurVer points elsewhere
+        set(L"Bar.App\\CLSID", kClassA);  // not reached: CurVer points elsewhere
         set(L"Foo.Doc\\CLSID", kClassA);
         set(L"Foo2.Doc\\CLSID", kOtherClass);
         set(L"Foo.File\\shell\\open\\command", kFooOpen);

@@ -112,27 +112,36 @@ TEST_F(ClassRegistrationFamilyTest, FindsEveryPlantedRegistrationAndNothingElse)
 
     // Keys planted for Foo, machine side and class-root twin (the shell-found class has no twin).
     const std::vector<std::wstring> planted = {
-        L"HKLM\\SOFTWARE\\Classes\\CLSID\\" + kFooClass,      L"HKCR\\CLSID\\" + kFooClass,
-        L"HKLM\\SOFTWARE\\Classes\\CLSID\\" + kFooShellClass, L"HKCR\\CLSID\\" + kFooShellClass,
-        L"HKLM\\SOFTWARE\\Classes\\AppID\\" + kFooAppId,      L"HKCR\\AppID\\" + kFooAppId,
-        L"HKLM\\SOFTWARE\\Classes\\AppID\\foo.exe",           L"HKCR\\AppID\\foo.exe",
-        L"HKLM\\SOFTWARE\\Classes\\TypeLib\\" + kFooLib,      L"HKCR\\TypeLib\\" + kFooLib,
-        L"HKLM\\SOFTWARE\\Classes\\Foo.App.1",                L"HKCR\\Foo.App.1",
-        L"HKLM\\SOFTWARE\\Classes\\Foo.App",                  L"HKCR\\Foo.App",
+        L"HKLM\\SOFTWARE\\Classes\\CLSID\\" + kFooClass,
+        L"HKCR\\CLSID\\" + kFooClass,
+        L"HKLM\\SOFTWARE\\Classes\\CLSID\\" + kFooShellClass,
+        L"HKCR\\CLSID\\" + kFooShellClass,
+        L"HKLM\\SOFTWARE\\Classes\\AppID\\" + kFooAppId,
+        L"HKCR\\AppID\\" + kFooAppId,
+        L"HKLM\\SOFTWARE\\Classes\\AppID\\foo.exe",
+        L"HKCR\\AppID\\foo.exe",
+        L"HKLM\\SOFTWARE\\Classes\\TypeLib\\" + kFooLib,
+        L"HKCR\\TypeLib\\" + kFooLib,
+        L"HKLM\\SOFTWARE\\Classes\\Foo.App.1",
+        L"HKCR\\Foo.App.1",
+        L"HKLM\\SOFTWARE\\Classes\\Foo.App",
+        L"HKCR\\Foo.App",
         L"HKLM\\SOFTWARE\\Classes\\*\\shellex\\ContextMenuHandlers\\FooShell",
         L"HKCR\\*\\shellex\\ContextMenuHandlers\\FooShell",
         L"HKLM\\SOFTWARE\\Classes\\Foo.File",
-        L"HKLM\\SOFTWARE\\Classes\\.foo",                     L"HKCR\\.foo",
-        L"HKLM\\SOFTWARE\\Classes\\Interface\\" + kFooInterface, L"HKCR\\Interface\\" + kFooInterface,
-        L"HKLM\\SOFTWARE\\Classes\\Interface\\" + kFooProxied,   L"HKCR\\Interface\\" + kFooProxied,
+        L"HKLM\\SOFTWARE\\Classes\\.foo",
+        L"HKCR\\.foo",
+        L"HKLM\\SOFTWARE\\Classes\\Interface\\" + kFooInterface,
+        L"HKCR\\Interface\\" + kFooInterface,
+        L"HKLM\\SOFTWARE\\Classes\\Interface\\" + kFooProxied,
+        L"HKCR\\Interface\\" + kFooProxied,
     };
     std::set<std::wstring> listedKeys;
     for (const auto& key : Keys()) listedKeys.insert(Lower(key));
     for (const auto& key : planted) EXPECT_EQ(listedKeys.count(Lower(key)), 1u) << "missing: " << Utf8FromWide(key);
 
-    const std::wstring approved =
-        L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved | " + kFooShellClass +
-        L" = Foo Shell";
+    const std::wstring approved = L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved | " +
+                                  kFooShellClass + L" = Foo Shell";
     std::set<std::wstring> seen;
     for (const auto& item : regItems) {
         const std::wstring text = Describe(item);

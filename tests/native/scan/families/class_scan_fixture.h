@@ -122,10 +122,14 @@ protected:
     }
     static std::wstring RootShortName(RootKey root) {
         switch (root) {
-            case RootKey::ClassesRoot: return L"HKCR";
-            case RootKey::CurrentUser: return L"HKCU";
-            case RootKey::LocalMachine: return L"HKLM";
-            default: return L"?";
+            case RootKey::ClassesRoot:
+                return L"HKCR";
+            case RootKey::CurrentUser:
+                return L"HKCU";
+            case RootKey::LocalMachine:
+                return L"HKLM";
+            default:
+                return L"?";
         }
     }
 

@@ -10,9 +10,9 @@ using testing_support::kFooDll;
 
 const std::wstring kClassA = L"{F00A0001-0000-4000-8000-00000000000A}";
 const std::wstring kFoundLib = L"{F00071B0-0000-4000-8000-0000000000B1}";
-const std::wstring kFooLib = L"{F00071B2-0000-4000-8000-0000000000B2}";      // not found yet, server in the folder
-const std::wstring kFoo2Lib = L"{F00271B3-0000-4000-8000-0000000000B3}";     // another program's
-const std::wstring kStdOle = L"{00020430-0000-0000-C000-000000000046}";      // shared by everyone
+const std::wstring kFooLib = L"{F00071B2-0000-4000-8000-0000000000B2}";   // not found yet, server in the folder
+const std::wstring kFoo2Lib = L"{F00271B3-0000-4000-8000-0000000000B3}";  // another program's
+const std::wstring kStdOle = L"{00020430-0000-0000-C000-000000000046}";   // shared by everyone
 const std::wstring kUniversalProxy = L"{00020424-0000-0000-C000-000000000046}";
 
 std::wstring Interface(int n) { return L"{1F000000-0000-4000-8000-0000000000" + std::to_wstring(10 + n) + L"}"; }

@@ -18,8 +18,8 @@ class ShellExtensionsTest : public ClassScanTest {};
 TEST_F(ShellExtensionsTest, ListsEachFoundClassValueInALabelGroupOfItsOwn) {
     Str(RootKey::LocalMachine, kShellExtensions + L"\\Approved", kOtherClass, L"Other extension");
     Str(RootKey::LocalMachine, kShellExtensions + L"\\Approved", kClassA, L"Foo Shell Extension");
-    Str(RootKey::LocalMachine, kShellExtensions + L"\\Cached", kClassA + L" {000214E4-0000-0000-C000-000000000046} 0xFFFF",
-        L"");
+    Str(RootKey::LocalMachine, kShellExtensions + L"\\Cached",
+        kClassA + L" {000214E4-0000-0000-C000-000000000046} 0xFFFF", L"");
     Str(RootKey::LocalMachine, kShellExtensions + L"\\Blocked", kClassA, L"");
     AddLabelGroup(Scanner().Category(ScanCategory::ClassIds), kClassA);
 
