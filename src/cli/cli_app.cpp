@@ -7,8 +7,10 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/bench_command.h"
+#include "cli/clean_command.h"
 #include "cli/list_command.h"
 #include "cli/remove_entry_command.h"
+#include "cli/scan_command.h"
 #include "cli/uninstall_command.h"
 #include "frame/text_encoding.h"
 
@@ -58,6 +60,11 @@ int ParseAndRun(const Platform& platform, const std::vector<std::wstring>& args,
     UninstallOptions uninstall;
     CLI::App* uninstallCommand = RegisterUninstallCommand(app, uninstall);
 
+    ScanOptions scan;
+    CLI::App* scanCommand = RegisterScanCommand(app, scan);
+    CleanOptions clean;
+    CLI::App* cleanCommand = RegisterCleanCommand(app, clean);
+
     BenchOptions bench;
     CLI::App* benchCommand =
         app.add_subcommand("bench-inventory", "Times the inventory's collection against a raw walk of the keys.");
@@ -88,6 +95,8 @@ int ParseAndRun(const Platform& platform, const std::vector<std::wstring>& args,
     }
     if (removeCommand->parsed()) return RunRemoveEntryCommand(platform, remove, console);
     if (uninstallCommand->parsed()) return RunUninstallCliCommand(platform, uninstallServices, uninstall, console);
+    if (scanCommand->parsed()) return RunScanCommand(platform, scan, uninstallServices.interrupt, console);
+    if (cleanCommand->parsed()) return RunCleanCommand(platform, clean, uninstallServices.interrupt, console);
     if (benchCommand->parsed()) return RunBenchCommand(platform, bench, console);
     if (rawWalkCommand->parsed()) return RunRawWalkCommand(platform, console);
     console.out(WideFromUtf8(app.help()));

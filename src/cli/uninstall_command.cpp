@@ -4,6 +4,7 @@
 
 #include "cli/cli_inventory.h"
 #include "cli/console_interrupt.h"
+#include "cli/uninstall_scan.h"
 #include "frame/data_folder.h"
 #include "frame/text_encoding.h"
 #include "inventory/software_info.h"
@@ -144,6 +145,8 @@ CLI::App* RegisterUninstallCommand(CLI::App& app, UninstallOptions& options) {
     CLI::Option* off = command->add_flag("--no-restore-point", options.noRestorePoint, "Create no restore point");
     on->excludes(off);
     command->add_flag("--yes", options.assumeYes, "Do not ask for confirmation");
+    CLI::Option* scan = command->add_flag("--scan", options.scan, "Then scan for what the programs left behind");
+    command->add_flag("--clean", options.clean, "And delete everything the scan found")->needs(scan);
     return command;
 }
 
@@ -188,7 +191,7 @@ int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServi
     bool restorePoint = run.CreateRestorePointChecked();
     if (options.restorePoint) restorePoint = true;
     if (options.noRestorePoint) restorePoint = false;
-    run.ChooseForThisRun(/*standardMode=*/true, restorePoint);
+    run.ChooseForThisRun(/*standardMode=*/!options.scan, restorePoint);
 
     const std::wstring restoreFinished = run.Texts().Text(uninstall_message::kCreateRPFinish);
     const std::wstring restoreSkipped = run.Texts().Text(uninstall_message::kCreateRPSkip);
@@ -213,7 +216,12 @@ int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServi
         return 1;
     }
     console.out(run.FinishedText() + L" Log: " + log.LogFilePath(platform.system.GetLocalTime()) + L"\n");
-    return anyStarted ? 0 : 1;
+    const int uninstallCode = anyStarted ? 0 : 1;
+    if (!options.scan) return uninstallCode;
+    // Scanned even when no uninstaller started: what it would have removed is still there.
+    const int scanCode =
+        ScanAfterUninstall(platform, inventory, run, options.clean, options.assumeYes, services.interrupt, console);
+    return uninstallCode != 0 ? uninstallCode : scanCode;
 }
 
 }  // namespace zentu

@@ -26,6 +26,8 @@ struct UninstallOptions {
     bool restorePoint = false;         // --restore-point
     bool noRestorePoint = false;       // --no-restore-point
     bool assumeYes = false;            // --yes
+    bool scan = false;                 // --scan: Advanced mode, the Powerful Scan afterwards (cli/uninstall_scan.h)
+    bool clean = false;                // --clean: and everything it found deleted
 };
 
 // Adds the subcommand to the console's parser; the options are filled when it parses.

@@ -1,0 +1,186 @@
+#include "cli/leftover_cli.h"
+
+#include "cli/console_interrupt.h"
+#include "frame/data_folder.h"
+#include "frame/text_encoding.h"
+#include "review/check_states.h"
+#include "review/leftover_deletion.h"
+#include "review/review_messages.h"
+#include "review/uninstall_log.h"
+
+namespace zentu {
+
+namespace {
+
+bool IsYes(const std::wstring& answer) {
+    const std::wstring upper = UpperCase(TrimBlanks(answer));
+    return upper == L"Y" || upper == L"YES";
+}
+
+bool IsDecimalNumber(const std::wstring& text) {
+    size_t start = (!text.empty() && (text[0] == L'-' || text[0] == L'+')) ? 1 : 0;
+    if (start == text.size()) return false;
+    for (size_t i = start; i < text.size(); ++i)
+        if (text[i] < L'0' || text[i] > L'9') return false;
+    return true;
+}
+
+nlohmann::ordered_json ItemJson(const ReviewNode& item) {
+    nlohmann::ordered_json json;
+    json["text"] = Utf8FromWide(item.Text);
+    const TMyTreeData data = item.Data.value_or(TMyTreeData{});
+    json["Kind"] = data.Kind;
+    json["IsX64"] = data.IsX64;
+    json["RootKey"] = data.RootKey;
+    json["KeyPath"] = Utf8FromWide(data.KeyPath);
+    json["ValueName"] = Utf8FromWide(data.ValueName);
+    json["ValueData"] = Utf8FromWide(data.ValueData);
+    json["FilePath"] = Utf8FromWide(data.FilePath);
+    json["FileSize"] = data.FileSize;
+    json["FileKind"] = data.FileKind;
+    json["ImageIndex"] = data.ImageIndex;
+    return json;
+}
+
+bool GroupMatches(const ReviewNode& group, CleanSelection selection) {
+    switch (selection) {
+        case CleanSelection::Everything:
+            return true;
+        case CleanSelection::OnlyFiles:
+            return group.ImageIndex == review_image::kFileGroup;
+        case CleanSelection::OnlyRegistry:
+            return group.ImageIndex == review_image::kRegistryGroup;
+    }
+    return false;
+}
+
+std::wstring ResultText(DeletionResult result) {
+    switch (result) {
+        case DeletionResult::Deleted:
+            return L"deleted: ";
+        case DeletionResult::ScheduledAtRestart:
+            return L"deleted at the next restart: ";
+        case DeletionResult::Failed:
+            break;
+    }
+    return L"could not be removed: ";
+}
+
+}  // namespace
+
+ConsoleLeftoverScan::ConsoleLeftoverScan(const Platform& platform, const TSoftwareInfo& inventory)
+    : driver_(platform, inventory, filter_) {
+    driver_.SetMessagePump([this] {
+        if (stopRequested_.load()) driver_.StopLeftoverScan();
+    });
+}
+
+std::wstring ReviewTreeText(const ReviewTree& tree) {
+    std::wstring text;
+    for (size_t p = 0; p < tree.RootCount(); ++p) {
+        const ReviewNode& program = tree.Root(p);
+        text += program.Text + L"\n";
+        for (size_t g = 0; g < program.ChildCount(); ++g) {
+            const ReviewNode& group = program.Child(g);
+            text += L"  " + group.Text + L"\n";
+            for (size_t i = 0; i < group.ChildCount(); ++i) text += L"    " + group.Child(i).Text + L"\n";
+        }
+    }
+    return text;
+}
+
+nlohmann::ordered_json ReviewTreeJson(const ReviewTree& tree) {
+    nlohmann::ordered_json programs = nlohmann::ordered_json::array();
+    for (size_t p = 0; p < tree.RootCount(); ++p) {
+        const ReviewNode& program = tree.Root(p);
+        nlohmann::ordered_json groups = nlohmann::ordered_json::array();
+        for (size_t g = 0; g < program.ChildCount(); ++g) {
+            const ReviewNode& group = program.Child(g);
+            nlohmann::ordered_json items = nlohmann::ordered_json::array();
+            for (size_t i = 0; i < group.ChildCount(); ++i) items.push_back(ItemJson(group.Child(i)));
+            nlohmann::ordered_json groupJson;
+            groupJson["text"] = Utf8FromWide(group.Text);
+            groupJson["items"] = std::move(items);
+            groups.push_back(std::move(groupJson));
+        }
+        nlohmann::ordered_json programJson;
+        programJson["text"] = Utf8FromWide(program.Text);
+        programJson["groups"] = std::move(groups);
+        programs.push_back(std::move(programJson));
+    }
+    return programs;
+}
+
+int CheckItems(ReviewTree& tree, CleanSelection selection) {
+    int checked = 0;
+    for (size_t p = 0; p < tree.RootCount(); ++p) {
+        ReviewNode& program = tree.Root(p);
+        for (size_t g = 0; g < program.ChildCount(); ++g) {
+            ReviewNode& group = program.Child(g);
+            if (!GroupMatches(group, selection)) continue;
+            SetNodeState(group, check_state::kChecked);
+            checked += static_cast<int>(group.ChildCount());
+        }
+    }
+    return checked;
+}
+
+int ParseListedIndex(const std::string& typed, const TSoftwareInfo& inventory, const ConsoleStreams& console) {
+    const std::wstring entry = WideFromUtf8(typed);
+    if (!IsDecimalNumber(entry)) {
+        console.err(L"'" + entry + L"' is not a program index (see 'zentu-cli list')\n");
+        return -1;
+    }
+    const int count = inventory.Count();
+    const bool tooLong = entry.size() > 9;  // beyond every inventory, and beyond int
+    const int index = tooLong ? -1 : std::stoi(entry);
+    TSoftInfo record;
+    if (index < 0 || index >= count || !inventory.GetSoftInfo(index, record)) {
+        console.err(L"index " + entry + L" is out of range (" +
+                    (count == 0 ? std::wstring(L"the inventory is empty")
+                                : L"valid indexes are 0 to " + std::to_wstring(count - 1)) +
+                    L")\n");
+        return -1;
+    }
+    if (record.Hidden) {
+        console.err(L"index " + entry + L" is not shown in the list\n");
+        return -1;
+    }
+    return index;
+}
+
+int DeleteCheckedAndReport(const Platform& platform, ReviewTree& tree, bool assumeYes, ConsoleInterrupt* interrupt,
+                           const ConsoleStreams& console) {
+    const MessageTexts texts = DefaultReviewMessages();
+    if (!assumeYes) {
+        console.out(texts.Text(review_message::kSureDeleteItems) + L" [y/N] ");
+        std::wstring answer;
+        if (!console.readLine || !console.readLine(answer) || !IsYes(answer)) {
+            console.out(L"Nothing deleted.\n");
+            return 1;
+        }
+    }
+
+    UninstallLog log(platform, GetDataFolder(platform));
+    std::atomic<bool> cancel{false};
+    SilentDeletionProgress progress(&cancel);
+    DeletionReport report;
+    {
+        ScopedInterruptHandler onCtrlC(interrupt, [&cancel] { cancel.store(true); });
+        report = DeleteCheckedItems(platform, tree, texts, progress, log, DeletionOptions{0});
+    }
+
+    for (const DeletedItem& item : report.items) console.out(ResultText(item.result) + item.text + L"\n");
+    console.out(L"Deleted " + std::to_wstring(report.deleted) + L", scheduled for the next restart " +
+                std::to_wstring(report.scheduledAtRestart) + L", could not be removed " +
+                std::to_wstring(report.failed) + L".\n");
+    if (report.cancelled) {
+        console.out(L"Cancelled: the remaining items were left and nothing was written to the log.\n");
+        return 1;
+    }
+    console.out(texts.Text(review_message::kDeleteFinish) + L" Log: " +
+                log.LogFilePath(platform.system.GetLocalTime()) + L"\n");
+    return report.failed == 0 ? 0 : 1;
+}
+
+}  // namespace zentu

@@ -1,0 +1,61 @@
+// What the console's scan, clean and uninstall --scan share: the tree printed, its items checked and deleted.
+#pragma once
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/cli_app.h"
+#include "inventory/software_info.h"
+#include "platform/platform.h"
+#include "scan/leftover_scan_driver.h"
+#include "scan/protected_items.h"
+#include "scan/review_tree.h"
+
+namespace zentu {
+
+class ConsoleInterrupt;
+
+// Which items a clean checks.
+enum class CleanSelection { Everything, OnlyFiles, OnlyRegistry };
+
+// The tree as the review window shows it: program nodes, groups indented by two blanks, items by four.
+std::wstring ReviewTreeText(const ReviewTree& tree);
+// Program nodes with their text and groups, groups with their text and items, items with their
+// display text and every field of their record.
+nlohmann::ordered_json ReviewTreeJson(const ReviewTree& tree);
+
+// Checks every item of the selection (through the window's check rules); answers how many.
+int CheckItems(ReviewTree& tree, CleanSelection selection);
+
+// A program index as typed, checked against the inventory; a message on stderr and -1 when it is not one
+// of the listed programs.
+int ParseListedIndex(const std::string& typed, const TSoftwareInfo& inventory, const ConsoleStreams& console);
+
+// Asks once unless assumeYes, deletes the checked items through the review's two-pass deletion, appends
+// the review section to the day's log and prints what went, what waits for the restart and what stayed.
+// 0 when every checked item is gone or scheduled; 1 when declined, cancelled or something stayed.
+int DeleteCheckedAndReport(const Platform& platform, ReviewTree& tree, bool assumeYes, ConsoleInterrupt* interrupt,
+                           const ConsoleStreams& console);
+
+// The scan as the console runs it: the built-in protected-items table, an image list that only counts,
+// and a stop that a Ctrl+C may request from another thread (the scan sees it at its next pump).
+class ConsoleLeftoverScan {
+public:
+    ConsoleLeftoverScan(const Platform& platform, const TSoftwareInfo& inventory);
+    ConsoleLeftoverScan(const ConsoleLeftoverScan&) = delete;
+    ConsoleLeftoverScan& operator=(const ConsoleLeftoverScan&) = delete;
+
+    TLeftoverScanDriver& Driver() { return driver_; }
+    ImageList& Images() { return images_; }
+    void RequestStop() { stopRequested_.store(true); }
+    bool StopRequested() const { return stopRequested_.load(); }
+
+private:
+    TFileterManage filter_;
+    TLeftoverScanDriver driver_;
+    CountingImageList images_{review_image::kFixedCount};
+    std::atomic<bool> stopRequested_{false};
+};
+
+}  // namespace zentu

@@ -1,0 +1,20 @@
+// "zentu-cli uninstall --scan [--clean]": the run's Powerful Scan after the built-in uninstall (Advanced mode).
+#pragma once
+
+#include "cli/cli_app.h"
+#include "inventory/software_info.h"
+#include "platform/platform.h"
+#include "uninstall/uninstall_run.h"
+
+namespace zentu {
+
+class ConsoleInterrupt;
+
+// run has finished its uninstall step in Advanced mode; inventory still holds the records read before
+// the uninstallers removed their keys. Scans every job entry, prints the tree ("No left items found."
+// when empty) and, with clean, deletes everything found (asking once unless assumeYes).
+// 0 done; 1 stopped, declined, or something could not be removed.
+int ScanAfterUninstall(const Platform& platform, const TSoftwareInfo& inventory, UninstallRun& run, bool clean,
+                       bool assumeYes, ConsoleInterrupt* interrupt, const ConsoleStreams& console);
+
+}  // namespace zentu
