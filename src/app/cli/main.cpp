@@ -11,6 +11,10 @@
 #include "platform/win32/win32_system_restore.h"
 
 int wmain(int argc, wchar_t** argv) {
+    // Under Wine the first program that needs the desktop starts the desktop process as its own child.
+    // Were that an uninstaller, the desktop would sit in its job and the wait for the job would never
+    // end; asking for the desktop here makes it ours. On Windows the desktop always exists.
+    ::GetDesktopWindow();
     zentu::Win32Platform win32;
     std::vector<std::wstring> args(argv, argv + argc);
     zentu::ConsoleStreams console = zentu::Win32ConsoleStreams();
