@@ -54,13 +54,18 @@ void TAnalysisThread::Resume() {
     } catch (const std::system_error& error) {
         // No thread: the records keep what the registry and the cache gave them.
         platform_.system.DebugOutput(L"TAnalysisThread: cannot start: " + WideFromUtf8(error.what()));
+        std::lock_guard lock(stateMutex_);
+        workerFailed_ = true;
+        requested_ = false;
+        idle_ = true;
     }
 }
 
 void TAnalysisThread::StartPass() {
     {
         std::lock_guard lock(stateMutex_);
-        if (terminated_) return;
+        // Without a worker no pass would ever end: stay idle so that waiters return.
+        if (terminated_ || workerFailed_) return;
         requested_ = true;
         idle_ = false;
     }

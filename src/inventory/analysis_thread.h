@@ -67,6 +67,7 @@ private:
     std::condition_variable finished_;
     bool requested_ = false;       // guarded by stateMutex_
     bool workerFinished_ = false;  // guarded by stateMutex_
+    bool workerFailed_ = false;    // guarded by stateMutex_: the thread could not be started
     std::atomic<bool> idle_{true};
     std::atomic<bool> stop_{false};
     std::atomic<bool> terminated_{false};
