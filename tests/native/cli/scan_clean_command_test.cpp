@@ -233,6 +233,26 @@ TEST_F(ScanCleanCommandTest, ScanByPathListsTheFilesFolder) {
     EXPECT_EQ(Lines(result.out)[0].rfind(L"setup.exe(", 0), 0u) << result.out;
 }
 
+TEST_F(ScanCleanCommandTest, AScanThatFindsNothingSaysSoAndSucceeds) {
+    // The Windows folder is guarded: a scan by a file in it lists nothing.
+    const std::wstring path = L"C:\\Windows\\notepad.exe";
+
+    const auto text = RunCliOn(fake, {L"scan", L"--path", path});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_EQ(text.out, L"No left items found.\n");
+
+    const auto json = RunCliOn(fake, {L"scan", L"--path", path, L"--json"});
+    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_EQ(json.out, L"[]\n");  // standard output stays JSON; the message goes to stderr
+    EXPECT_EQ(json.err, L"No left items found.\n");
+
+    const auto clean = RunCliOn(fake, {L"clean", L"--path", path});
+    EXPECT_EQ(clean.exitCode, 0);
+    EXPECT_EQ(clean.out, L"No left items found.\n");
+    EXPECT_EQ(clean.linesRead, 0);
+    EXPECT_EQ(Log(), "<none>");
+}
+
 // The uninstaller of "Alpha Editor" removes its uninstall key and its program file, as real ones do, and
 // leaves the rest behind.
 class UninstallScanTest : public ScanCleanCommandTest {
