@@ -38,8 +38,8 @@ const std::vector<FileEntry>* FileWalk::Listing(const std::wstring& folder) {
 }
 
 void FileWalk::ScanFolder(const std::wstring& folder) {
-    const std::wstring root = WithTrailingBackslash(TrimBlanks(folder));
-    if (root.size() <= 1 || guard_.IsProtected(root)) return;
+    const std::wstring root = CanonicalFolder(folder);
+    if (root.empty() || guard_.IsProtected(root)) return;
     FileEntry rootInfo;
     if (Files().GetFileInfo(root.substr(0, root.size() - 1), rootInfo).ok() && rootInfo.IsReparsePoint()) return;
 

@@ -12,11 +12,17 @@ namespace {
 
 bool IsDriveLetter(wchar_t ch) { return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z'); }
 
-// "." and ".." move the path, a trailing dot or blank is dropped by Windows.
 bool IsPlainComponent(const std::wstring& component) {
-    if (component.empty()) return false;
-    const wchar_t last = component.back();
-    return last != L'.' && last != L' ';
+    return !component.empty() && component.back() != L'.' && component.back() != L' ';
+}
+
+// A path component as Windows reads it: one trailing dot is dropped ("Foo Inc." is the folder "Foo Inc").
+// Empty for "." and "..", for more trailing dots and for a trailing blank, which either move the path or
+// make the shown text name another folder than the one a deletion would reach.
+std::wstring ReadComponent(std::wstring component) {
+    if (component.size() >= 2 && component.back() == L'.' && component[component.size() - 2] != L'.')
+        component.pop_back();
+    return IsPlainComponent(component) ? component : std::wstring();
 }
 
 }  // namespace
@@ -44,8 +50,8 @@ std::wstring CanonicalFolder(const std::wstring& path) {
     while (rest < text.size()) {
         const size_t end = std::min(text.find(L'\\', rest), text.size());
         if (end > rest) {
-            const std::wstring component = text.substr(rest, end - rest);
-            if (!IsPlainComponent(component)) return {};
+            const std::wstring component = ReadComponent(text.substr(rest, end - rest));
+            if (component.empty()) return {};
             folder += component;
             folder += L'\\';
             ++components;

@@ -10,9 +10,9 @@
 namespace zentu {
 
 // A folder taken from a record or the registry in the form it is walked in: blanks trimmed, '/' read as '\',
-// repeated backslashes collapsed, a trailing backslash; case kept. Empty when the text cannot be used safely:
-// no drive or share at its start, a device path ("\\?\", "\\.\"), a "." or ".." component, or a component
-// ending in a dot or a blank (Windows drops those, so the path would name another folder than it shows).
+// repeated backslashes collapsed, one trailing dot of a component dropped as Windows drops it, a trailing
+// backslash; case kept. Empty when the text cannot be used safely: no drive or share at its start, a device
+// path ("\\?\", "\\.\"), a "." or ".." component, or a component ending in a blank or in two dots.
 std::wstring CanonicalFolder(const std::wstring& path);
 
 // A name used as one path component: non-empty, no separator, drive colon or wildcard, not made of dots.

@@ -173,6 +173,8 @@ TEST_F(InstallFolderTest, GuardedOrUnsafeInstallLocationsListNothingAtAll) {
         L"C:/Windows",
         L"C:\\\\Windows",
         L"C:\\Windows.",
+        L"C:\\Windows..",
+        L"C:\\Windows. ",
         L"C:\\Windows \\",
         L"\\\\?\\C:\\Windows",
         L"\\\\.\\C:\\Windows",
@@ -195,6 +197,15 @@ TEST_F(InstallFolderTest, GuardedOrUnsafeInstallLocationsListNothingAtAll) {
         EXPECT_TRUE(Items().empty()) << Items().front();
     }
     EXPECT_EQ(files.writes, 0);
+}
+
+TEST_F(InstallFolderTest, AComponentWithOneTrailingDotNamesTheFolderWindowsReadsItAs) {
+    fake.files.AddFile(L"C:\\Program Files (x86)\\Foo Inc\\Foo\\foo.exe");
+    record.InstallLocation = L"C:\\Program Files (x86)\\Foo Inc.\\Foo";
+    ScanFiles();
+    const std::vector<std::wstring> expected = {L"D c:\\program files (x86)\\foo inc\\foo\\",
+                                                L"F c:\\program files (x86)\\foo inc\\foo\\foo.exe"};
+    EXPECT_EQ(Items(), expected);
 }
 
 TEST_F(InstallFolderTest, SiblingFolderSharingTheNamePrefixIsNotTouched) {
