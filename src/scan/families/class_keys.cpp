@@ -5,6 +5,8 @@
 
 namespace zentu {
 
+using namespace class_rules;
+
 namespace {
 
 bool StartsWithDot(const std::wstring& name) { return !name.empty() && name.front() == L'.'; }

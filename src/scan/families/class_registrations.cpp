@@ -9,6 +9,8 @@
 
 namespace zentu {
 
+using namespace class_rules;
+
 namespace {
 
 constexpr const wchar_t* kMachineClassIds = L"SOFTWARE\\Classes\\CLSID";

@@ -2,7 +2,7 @@
 
 #include "frame/text_encoding.h"
 
-namespace zentu {
+namespace zentu::class_rules {
 
 bool IsBuiltInShellType(const std::wstring& name) {
     for (const wchar_t* type : kBuiltInShellTypes) {
@@ -48,4 +48,4 @@ TRegeditItemGroup& LabelGroupIn(CategoryList& list, const std::wstring& name) {
     return AddLabelGroup(list, name);
 }
 
-}  // namespace zentu
+}  // namespace zentu::class_rules

@@ -7,7 +7,7 @@
 
 #include "scan/leftover_scanner.h"
 
-namespace zentu {
+namespace zentu::class_rules {
 
 // The sixteen shell types whose verbs and handlers are examined one by one; ScanClassKeys never lists them.
 inline constexpr const wchar_t* kBuiltInShellTypes[] = {
@@ -50,4 +50,4 @@ bool TextNamesInstallDir(const TRegeditScanClasses& scanner, const std::wstring&
 // The label group of that name in the category, added when the scan did not create it beforehand.
 TRegeditItemGroup& LabelGroupIn(CategoryList& list, const std::wstring& name);
 
-}  // namespace zentu
+}  // namespace zentu::class_rules

@@ -8,6 +8,8 @@
 
 namespace zentu {
 
+using namespace class_rules;
+
 namespace {
 
 // A type library holds a few version and locale levels (1.0\0\win32); these bounds stop a looping or

@@ -4,6 +4,8 @@
 
 namespace zentu {
 
+using namespace class_rules;
+
 void ScanShellExtensions(TRegeditScanClasses& scanner) {
     // Only found class ids are listed: without any, nothing here can match.
     if (scanner.Category(ScanCategory::ClassIds).Empty()) return;

@@ -5,6 +5,8 @@
 
 namespace zentu {
 
+using namespace class_rules;
+
 namespace {
 
 void ScanTypeVerbs(TRegeditScanClasses& scanner, const std::wstring& typePath, TRegeditItemGroup& machineType,

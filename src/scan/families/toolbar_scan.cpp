@@ -6,6 +6,8 @@
 
 namespace zentu {
 
+using namespace class_rules;
+
 namespace {
 
 void ListToolbarValue(TRegeditScanClasses& scanner, RootKey root, const std::wstring& path, const std::wstring& classId,
