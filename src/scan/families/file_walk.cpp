@@ -1,6 +1,7 @@
 #include "scan/families/file_walk.h"
 
 #include "frame/text_encoding.h"
+#include "scan/families/other_programs.h"
 
 namespace zentu {
 
@@ -30,6 +31,14 @@ std::wstring SeenKey(const std::wstring& path) {
 
 FileWalk::FileWalk(TRegeditScanClasses& scanner, SeenPaths& seen) : scanner_(scanner), seen_(seen), guard_(scanner) {}
 
+bool FileWalk::IsOtherProgramsFolder(const std::wstring& folder) {
+    if (!otherFoldersRead_) {
+        otherFolders_ = OtherInstallFolders(scanner_);
+        otherFoldersRead_ = true;
+    }
+    return !otherFolders_.empty() && otherFolders_.count(LowerCase(CanonicalFolder(folder))) != 0;
+}
+
 const std::vector<FileEntry>* FileWalk::Listing(const std::wstring& folder) {
     auto [found, added] = listings_.try_emplace(LowerCase(folder));
     CachedListing& listing = found->second;
@@ -39,7 +48,7 @@ const std::vector<FileEntry>* FileWalk::Listing(const std::wstring& folder) {
 
 void FileWalk::ScanFolder(const std::wstring& folder) {
     const std::wstring root = CanonicalFolder(folder);
-    if (root.empty() || guard_.IsProtected(root)) return;
+    if (root.empty() || guard_.IsProtected(root) || IsOtherProgramsFolder(root)) return;
     FileEntry rootInfo;
     if (Files().GetFileInfo(root.substr(0, root.size() - 1), rootInfo).ok() && rootInfo.IsReparsePoint()) return;
 
@@ -61,6 +70,7 @@ void FileWalk::ScanFolder(const std::wstring& folder) {
         if (IsDotName(entry.name)) continue;
         const std::wstring path = top.folder + entry.name;
         if (entry.IsFolder()) {
+            if (!otherFolders_.empty() && otherFolders_.count(LowerCase(path) + L'\\') != 0) continue;
             if (MarkSeenIfNew(path)) scanner_.AddFileItem(path, file_kind::kFolder, 0);
             // A junction or folder link is listed (removing it leaves its target alone) but never entered.
             if (!entry.IsReparsePoint()) enter(path + L'\\');

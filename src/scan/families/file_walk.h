@@ -33,12 +33,16 @@ public:
     // Marks the path; true when it was not seen before.
     bool MarkSeenIfNew(const std::wstring& path) { return seen_.insert(SeenKey(path)).second; }
 
+    // The folder (any form) is the install folder of another registered program, which keeps it.
+    bool IsOtherProgramsFolder(const std::wstring& folder);
+
     // The folder's entries (folder with a trailing backslash), listed once per walk state; null when the
     // folder cannot be listed.
     const std::vector<FileEntry>* Listing(const std::wstring& folder);
 
     // ScanFolder: each entry not seen yet is listed, folders before their contents, in listing order. A
-    // protected or reparse-point root is not walked, a folder walked before is not walked again.
+    // protected or reparse-point root is not walked, a folder walked before is not walked again, and another
+    // registered program's install folder is neither listed nor entered.
     void ScanFolder(const std::wstring& folder);
     // FindFolderByName: depth first in listing order, each folder compared before its sub-tree is searched;
     // reparse points are neither matched nor entered. Empty when none or when a stop is requested.
@@ -54,6 +58,8 @@ private:
     SeenPaths& seen_;
     FolderGuard guard_;
     std::unordered_set<std::wstring> walked_;
+    bool otherFoldersRead_ = false;
+    std::unordered_set<std::wstring> otherFolders_;  // lower-cased, trailing backslash
     std::unordered_map<std::wstring, CachedListing> listings_;
 };
 

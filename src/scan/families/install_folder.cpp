@@ -40,7 +40,7 @@ void ScanInstallFolder(FileWalk& walk, const std::wstring& installFolder) {
     if (walk.Stopped()) return;
     walk.MarkSeen(installFolder);
     const bool hasProtectedFiles = MarkProtectedFiles(walk);
-    if (!walk.Files().FolderExists(installFolder)) return;
+    if (!walk.Files().FolderExists(installFolder) || walk.IsOtherProgramsFolder(installFolder)) return;
     if (!hasProtectedFiles) walk.Scanner().AddFileItem(installFolder, file_kind::kFolder, 0);
     walk.ScanFolder(installFolder);
 }
@@ -55,7 +55,7 @@ void ScanComponentFolders(FileWalk& walk, const std::wstring& installFolder) {
         if (folder.empty() || walk.Guard().IsProtected(folder)) continue;
         // A folder above the install folder is the maker's, shared with its other products.
         if (folder != installFolder && IsSameOrBelow(installFolder, folder)) continue;
-        if (!walk.Files().FolderExists(folder)) continue;
+        if (!walk.Files().FolderExists(folder) || walk.IsOtherProgramsFolder(folder)) continue;
         if (walk.MarkSeenIfNew(folder)) scanner.AddFileItem(folder, file_kind::kFolder, 0);
         walk.ScanFolder(folder);
     }
@@ -70,7 +70,9 @@ void ScanInstallerCacheFolders(FileWalk& walk, const std::wstring& keyName) {
         const std::wstring base = shell.GetSpecialFolder(csidl);
         if (TrimBlanks(base).empty()) continue;
         const std::wstring folder = base + L"\\Microsoft\\Installer\\" + keyName;
-        if (walk.Guard().IsProtected(folder) || !walk.Files().FolderExists(folder)) continue;
+        if (walk.Guard().IsProtected(folder) || !walk.Files().FolderExists(folder) ||
+            walk.IsOtherProgramsFolder(folder))
+            continue;
         if (walk.MarkSeenIfNew(folder)) walk.Scanner().AddFileItem(folder, file_kind::kFolder, 0);
         walk.ScanFolder(folder);
     }

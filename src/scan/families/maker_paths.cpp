@@ -14,7 +14,7 @@ void ListMakerPath(FileWalk& walk, const std::wstring& path) {
         if (walk.MarkSeenIfNew(path)) scanner.AddFileItem(path, file_kind::kFile, 0);
         return;
     }
-    if (walk.Guard().IsProtected(path)) return;
+    if (walk.Guard().IsProtected(path) || walk.IsOtherProgramsFolder(path)) return;
     if (walk.MarkSeenIfNew(path)) scanner.AddFileItem(path, file_kind::kFolder, 0);
     walk.ScanFolder(path);
 }
