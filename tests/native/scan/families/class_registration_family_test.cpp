@@ -167,5 +167,38 @@ TEST_F(ClassRegistrationFamilyTest, OnlyTheAppIdRuleRunsWithoutAnInstallFolder) 
     EXPECT_TRUE(regItems.empty());
 }
 
+TEST_F(ClassRegistrationFamilyTest, EachRuleSeesAStopRequestBeforeItsFirstKey) {
+    PlantFoo();
+    struct Rule {
+        const char* name;
+        void (*run)(TRegeditScanClasses&);
+    };
+    const Rule rules[] = {
+        {"ScanClassIdPass", [](TRegeditScanClasses& s) { ScanClassIdPass(s); }},
+        {"ScanAppIds", [](TRegeditScanClasses& s) { ScanAppIds(s); }},
+        {"ScanShellTypes", [](TRegeditScanClasses& s) { ScanShellTypes(s); }},
+        {"ScanClassKeys",
+         [](TRegeditScanClasses& s) {
+             ScanClassKeys(s, RootKey::LocalMachine, L"\\Software\\Classes", ScanCategory::ProgIds);
+         }},
+        {"ScanInterfaces", [](TRegeditScanClasses& s) { ScanInterfaces(s); }},
+        {"ScanShellExtensions", [](TRegeditScanClasses& s) { ScanShellExtensions(s); }},
+    };
+    for (const Rule& rule : rules) {
+        const bool followsThePass = &rule != &rules[0];
+        TRegeditScanClasses classScanner(platform, filter);
+        std::vector<TShowRegInfo> found;
+        classScanner.SetTarget(found, fileItems, record, images);
+        if (followsThePass) ScanClassIdPass(classScanner);  // the sets the later rules consult
+        const size_t before = found.size();
+        classScanner.State = scan_state::kScanning;
+        classScanner.SetMessagePump([&] { classScanner.Stop(); });
+
+        rule.run(classScanner);
+
+        EXPECT_EQ(found.size(), before) << rule.name;
+    }
+}
+
 }  // namespace
 }  // namespace zentu
