@@ -1,0 +1,170 @@
+#include "mainview/main_presenter.h"
+
+#include "frame/text_encoding.h"
+#include "mainview/main_window_texts.h"
+
+namespace zentu {
+
+DetailsPane MakeDetailsPane(const SoftwareListItem* selected) {
+    DetailsPane details;
+    if (!selected) return details;
+    details.showInfo = false;
+    details.name = selected->caption;
+    details.version = selected->subItems[2];
+    details.publisher = selected->subItems[3];
+    details.helpInfo = selected->subItems[4];
+    details.showVersion = !details.version.empty();
+    details.showPublisher = !details.publisher.empty();
+    details.showHelpInfo = !details.helpInfo.empty();
+    details.helpIsLink = details.showHelpInfo && details.helpInfo != L"-";
+    details.imageIndex = selected->imageIndex;
+    return details;
+}
+
+MainPresenter::MainPresenter(MainView& view, const MessageTexts& messages, const System& system)
+    : view_(view), messages_(messages), system_(system) {}
+
+const std::wstring& MainPresenter::SearchPlaceholder() const { return messages_.Text(main_message::kSearchSoftware); }
+
+void MainPresenter::SelectCategory(int index) {
+    if (index < 0 || index >= static_cast<int>(kCategoryButtons.size())) return;
+    if (skipSearchReset_) {
+        skipSearchReset_ = false;
+    } else {
+        view_.SetSearchText(SearchPlaceholder());
+        view_.SetSearchLook(SearchLook::Placeholder);
+        view_.ShowSearchClearButton(false);
+        view_.FocusList();
+    }
+    view_.ClearListSelection();
+    categoryIndex_ = index;
+    view_.ShowCategories();
+    const int viewCode = kCategoryButtons[index].viewCode;
+    if (loadedViewCode_ != viewCode) {
+        loadedViewCode_ = viewCode;
+        FillList(L"");
+        ApplyDefaultSort(index);
+    }
+    SetCountCaption();
+}
+
+void MainPresenter::HoverCategory(int index) {
+    if (hoveredIndex_ == index) return;
+    hoveredIndex_ = index;
+    view_.ShowCategories();
+}
+
+int MainPresenter::CategoryPicture(int index) const {
+    if (index == categoryIndex_) return category_picture::kSelected;
+    if (index == hoveredIndex_) return category_picture::kHovered;
+    return category_picture::kNone;
+}
+
+void MainPresenter::ApplyDefaultSort(int index) {
+    if (index < 0 || index >= static_cast<int>(kCategoryButtons.size())) return;
+    const CategoryButton& button = kCategoryButtons[index];
+    sortOrder_.column = button.sortColumn;
+    sortOrder_.descending[button.sortColumn] = button.sortDescending;
+    SortView();
+}
+
+void MainPresenter::ColumnClick(int column) {
+    if (column < 0 || column >= list_column::kCount) return;
+    if (column == sortOrder_.column) {
+        sortOrder_.descending[column] = !sortOrder_.descending[column];
+    } else {
+        sortOrder_.column = column;
+        // Names start A to Z; sizes and dates start with the largest and newest.
+        sortOrder_.descending[column] = column != list_column::kName;
+    }
+    SortView();
+}
+
+int MainPresenter::CompareItems(const SoftwareListItem& a, const SoftwareListItem& b) const {
+    return CompareListItems(a, b, sortOrder_, sortFormats_, sortNow_);
+}
+
+void MainPresenter::SortView() {
+    // Read once per sort: a date comparison runs for every pair of rows.
+    sortFormats_ = system_.GetLocaleFormats();
+    sortNow_ = Now(system_);
+    view_.SortList();
+}
+
+void MainPresenter::UpdateListHeader() {
+    SetCountCaption();
+    ApplyDefaultSort(categoryIndex_);
+}
+
+void MainPresenter::SetCountCaption() {
+    std::wstring caption = messages_.Text(main_message::kSoftwareFormat);
+    ReplaceAll(caption, L"%d", std::to_wstring(view_.ListItemCount()));
+    view_.SetNameColumnCaption(caption);
+}
+
+void MainPresenter::FillList(const std::wstring& searchText) {
+    if (inventory_) inventory_->FillView(&view_.ListSink(), loadedViewCode_, searchText);
+}
+
+void MainPresenter::SearchEnter(const std::wstring& text) {
+    view_.SetSearchLook(SearchLook::Active);
+    const std::wstring trimmed = TrimBlanks(text);
+    if (!trimmed.empty() && trimmed != SearchPlaceholder()) {
+        view_.ShowSearchClearButton(true);
+    } else {
+        view_.SetSearchText(L"");
+        view_.ShowSearchClearButton(false);
+    }
+}
+
+void MainPresenter::SearchExit(const std::wstring& text) {
+    const std::wstring trimmed = TrimBlanks(text);
+    if (!trimmed.empty() && trimmed != SearchPlaceholder()) {
+        view_.SetSearchLook(SearchLook::Active);
+        view_.ShowSearchClearButton(true);
+    } else {
+        view_.SetSearchText(SearchPlaceholder());
+        view_.SetSearchLook(SearchLook::Placeholder);
+        view_.ShowSearchClearButton(false);
+    }
+}
+
+void MainPresenter::SearchKeyUp(int keyCode, const std::wstring& text) {
+    std::wstring current = text;
+    if (keyCode == kEscapeKey) {
+        current.clear();
+        view_.SetSearchText(current);
+        view_.ShowSearchClearButton(false);
+    } else {
+        view_.ShowSearchClearButton(!current.empty());
+    }
+    FillList(TrimBlanks(current));
+    UpdateListHeader();
+}
+
+void MainPresenter::SearchClearClick() {
+    view_.FocusSearch();
+    view_.SetSearchText(L"");
+    FillList(L"");
+    view_.ShowSearchClearButton(false);
+    UpdateListHeader();
+}
+
+void MainPresenter::SelectItem(const SoftwareListItem* selected) { view_.ShowDetails(MakeDetailsPane(selected)); }
+
+void MainPresenter::ToggleBatchMode() {
+    view_.FocusList();
+    batchMode_ = !batchMode_;
+    if (batchMode_) view_.ClearAllChecks();
+    view_.ShowCheckBoxes(batchMode_);
+}
+
+void MainPresenter::Refresh() {
+    if (closing_) return;
+    if (inventory_) inventory_->RefreshInventory();
+    loadedViewCode_ = 0;
+    view_.ClearListSelection();
+    SelectCategory(categoryIndex_);
+}
+
+}  // namespace zentu

@@ -1,0 +1,385 @@
+#include "mainview/main_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mainview/main_window_texts.h"
+#include "native/inventory/uninstall_fixture.h"
+#include "platform/fake/fake_platform.h"
+
+namespace zentu {
+namespace {
+
+using testing_inventory::AddUninstallEntry;
+using testing_inventory::DWord;
+using testing_inventory::Text;
+using Names = std::vector<std::wstring>;
+
+// The window as the presenter sees it: rows kept in list order, everything else noted.
+class FakeMainView final : public MainView {
+public:
+    class Rows final : public SoftwareListSink {
+    public:
+        void Clear() override {
+            items.clear();
+            ++clears;
+        }
+        void AddItem(const SoftwareListItem& item) override { items.push_back(item); }
+        std::vector<SoftwareListItem> items;
+        int clears = 0;
+    };
+
+    SoftwareListSink& ListSink() override { return rows; }
+    size_t ListItemCount() const override { return rows.items.size(); }
+    void SortList() override {
+        ++sorts;
+        // Insertion sort: keeps equal rows in place, as the list control does.
+        auto& items = rows.items;
+        for (size_t i = 1; i < items.size(); ++i) {
+            for (size_t j = i; j > 0 && presenter->CompareItems(items[j - 1], items[j]) > 0; --j) {
+                std::swap(items[j - 1], items[j]);
+            }
+        }
+    }
+    void ClearListSelection() override { ++selectionClears; }
+    void FocusList() override { focus = L"list"; }
+    void SetNameColumnCaption(const std::wstring& caption) override { nameCaption = caption; }
+    void ShowCategories() override { ++categoryRepaints; }
+    void FocusSearch() override { focus = L"search"; }
+    void SetSearchText(const std::wstring& text) override { searchText = text; }
+    void SetSearchLook(SearchLook look) override { searchLook = look; }
+    void ShowSearchClearButton(bool visible) override { clearButton = visible; }
+    void ClearAllChecks() override { ++checkClears; }
+    void ShowCheckBoxes(bool visible) override { checkBoxes = visible; }
+    void ShowDetails(const DetailsPane& pane) override { details = pane; }
+
+    Names Captions() const {
+        Names names;
+        for (const auto& item : rows.items) names.push_back(item.caption);
+        return names;
+    }
+
+    const MainPresenter* presenter = nullptr;
+    Rows rows;
+    int sorts = 0;
+    int selectionClears = 0;
+    int categoryRepaints = 0;
+    int checkClears = 0;
+    std::wstring focus;
+    std::wstring nameCaption;
+    std::wstring searchText = L"Search Software";
+    SearchLook searchLook = SearchLook::Placeholder;
+    bool clearButton = false;
+    bool checkBoxes = false;
+    DetailsPane details;
+};
+
+// Five registrations on the fake machine, whose clock stands at 2024-03-15 14:30.
+class MainPresenterTest : public ::testing::Test {
+protected:
+    MainPresenterTest() {
+        auto program = [&](const std::wstring& key, const std::wstring& name, uint32_t kilobytes,
+                           const std::wstring& date, const std::wstring& uninstall = L"") {
+            AddUninstallEntry(
+                machine.registry, RootKey::LocalMachine, key,
+                {Text(L"DisplayName", name),
+                 Text(L"UninstallString", uninstall.empty() ? L"C:\\Apps\\" + key + L"\\u.exe" : uninstall),
+                 DWord(L"EstimatedSize", kilobytes), Text(L"InstallDate", date), Text(L"Publisher", L"Acme"),
+                 Text(L"DisplayVersion", L"1.0")});
+        };
+        program(L"beta", L"Beta Tool", 2 * 1024 * 1024, L"20240301");
+        program(L"alpha", L"alpha", 10, L"");
+        program(L"gamma", L"Gamma", 60 * 1024, L"20240310");
+        program(L"update", L"Security Update for Windows (KB123456)", 100, L"20240312");
+        program(L"toolbar", L"Toolbar Helper", 20, L"", L"C:\\V9\\v9qzn.exe /u");
+        inventory = std::make_unique<TSoftwareInfo>(machine.platform(), InventoryOptions{});
+        view.presenter = &presenter;
+        presenter.SetInventory(inventory.get());
+    }
+
+    FakePlatform machine;
+    MessageTexts messages = DefaultMainMessages();
+    FakeMainView view;
+    MainPresenter presenter{view, messages, machine.system};
+    std::unique_ptr<TSoftwareInfo> inventory;
+};
+
+TEST_F(MainPresenterTest, EachCategoryShowsItsViewInItsDefaultOrder) {
+    struct Case {
+        int index;
+        Names captions;
+        int sortColumn;
+        bool descending;
+    };
+    const Case cases[] = {
+        {0, {L"alpha", L"Beta Tool", L"Gamma", L"Toolbar Helper"}, list_column::kName, false},
+        {1, {L"Toolbar Helper"}, list_column::kName, false},
+        {2, {L"Gamma"}, list_column::kInstallDate, true},  // updates have a view of their own
+        {3, {L"Beta Tool", L"Gamma"}, list_column::kSize, true},
+        {4, {}, list_column::kName, false},  // nothing was last used a month ago
+        {5, {L"Security Update for Windows (KB123456)"}, list_column::kName, false},
+    };
+    for (const Case& c : cases) {
+        presenter.SelectCategory(c.index);
+        EXPECT_EQ(presenter.CategoryIndex(), c.index);
+        EXPECT_EQ(presenter.LoadedViewCode(), kCategoryButtons[c.index].viewCode);
+        EXPECT_EQ(view.Captions(), c.captions) << "category " << c.index;
+        EXPECT_EQ(presenter.SortOrder().column, c.sortColumn) << "category " << c.index;
+        EXPECT_EQ(presenter.SortOrder().descending[c.sortColumn], c.descending) << "category " << c.index;
+        EXPECT_EQ(view.nameCaption, L"Software Name (Total:" + std::to_wstring(c.captions.size()) + L")");
+    }
+}
+
+TEST_F(MainPresenterTest, TheFirstSelectionLeavesTheSearchBoxAndLaterOnesResetIt) {
+    view.searchText = L"typed";
+    presenter.SelectCategory(0);
+    EXPECT_EQ(view.searchText, L"typed");
+    EXPECT_EQ(view.focus, L"");
+
+    presenter.SelectCategory(3);
+    EXPECT_EQ(view.searchText, L"Search Software");
+    EXPECT_EQ(view.searchLook, SearchLook::Placeholder);
+    EXPECT_FALSE(view.clearButton);
+    EXPECT_EQ(view.focus, L"list");
+}
+
+TEST_F(MainPresenterTest, TheViewAlreadyShownIsNeitherRefilledNorResorted) {
+    presenter.SelectCategory(0);
+    presenter.ColumnClick(list_column::kSize);
+    const Names customOrder = view.Captions();
+    const int clears = view.rows.clears;
+    const int sorts = view.sorts;
+
+    presenter.SelectCategory(0);
+    EXPECT_EQ(view.rows.clears, clears);
+    EXPECT_EQ(view.sorts, sorts);
+    EXPECT_EQ(view.Captions(), customOrder);
+    EXPECT_EQ(presenter.SortOrder().column, list_column::kSize);
+    EXPECT_EQ(view.searchText, L"Search Software");
+
+    presenter.SelectCategory(1);
+    EXPECT_EQ(view.rows.clears, clears + 1);
+}
+
+TEST_F(MainPresenterTest, ColumnClicksFlipTheColumnOrStartItsFirstDirection) {
+    presenter.SelectCategory(0);
+    struct Step {
+        int column;
+        bool descending;
+        Names captions;
+    };
+    const Step steps[] = {
+        {list_column::kSize, true, {L"Beta Tool", L"Gamma", L"Toolbar Helper", L"alpha"}},  // largest first
+        {list_column::kSize, false, {L"alpha", L"Toolbar Helper", L"Gamma", L"Beta Tool"}},
+        {list_column::kName, false, {L"alpha", L"Beta Tool", L"Gamma", L"Toolbar Helper"}},  // A to Z
+        {list_column::kName, true, {L"Toolbar Helper", L"Gamma", L"Beta Tool", L"alpha"}},
+        {list_column::kInstallDate, true, {L"Gamma", L"Beta Tool", L"alpha", L"Toolbar Helper"}},  // undated last
+    };
+    for (const Step& step : steps) {
+        presenter.ColumnClick(step.column);
+        EXPECT_EQ(presenter.SortOrder().column, step.column);
+        EXPECT_EQ(presenter.SortOrder().descending[step.column], step.descending);
+        EXPECT_EQ(view.Captions(), step.captions) << "after a click on column " << step.column;
+    }
+    const int sorts = view.sorts;
+    presenter.ColumnClick(3);
+    presenter.ColumnClick(-1);
+    EXPECT_EQ(view.sorts, sorts);
+}
+
+TEST_F(MainPresenterTest, EnteringAndLeavingTheSearchBox) {
+    struct Case {
+        const wchar_t* text;
+        bool entering;
+        const wchar_t* textAfter;  // what the box holds afterwards
+        SearchLook look;
+        bool clearButton;
+    };
+    const Case cases[] = {
+        {L"Search Software", true, L"", SearchLook::Active, false},
+        {L"  Search Software ", true, L"", SearchLook::Active, false},
+        {L"", true, L"", SearchLook::Active, false},
+        {L"gam", true, L"gam", SearchLook::Active, true},
+        {L"", false, L"Search Software", SearchLook::Placeholder, false},
+        {L"   ", false, L"Search Software", SearchLook::Placeholder, false},
+        {L"Search Software", false, L"Search Software", SearchLook::Placeholder, false},
+        {L"gam", false, L"gam", SearchLook::Active, true},
+    };
+    for (const Case& c : cases) {
+        view.searchText = c.text;
+        view.clearButton = !c.clearButton;
+        if (c.entering) {
+            presenter.SearchEnter(c.text);
+        } else {
+            presenter.SearchExit(c.text);
+        }
+        EXPECT_EQ(view.searchText, c.textAfter)
+            << (c.entering ? "enter " : "exit ") << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(view.searchLook, c.look);
+        EXPECT_EQ(view.clearButton, c.clearButton);
+    }
+}
+
+TEST_F(MainPresenterTest, EachKeyRefiltersTheLoadedViewAndBringsBackItsDefaultSort) {
+    presenter.SelectCategory(0);
+    presenter.ColumnClick(list_column::kSize);
+
+    struct Step {
+        int key;
+        const wchar_t* text;
+        Names captions;
+        bool clearButton;
+        const wchar_t* textAfter;
+    };
+    const Step steps[] = {
+        {'L', L"l", {L"alpha", L"Beta Tool", L"Toolbar Helper"}, true, L"l"},  // "contains", any case; A to Z again
+        {'L', L" al ", {L"alpha"}, true, L" al "},                             // the search text is trimmed
+        {'X', L"alx", {}, true, L"alx"},
+        {8, L"", {L"alpha", L"Beta Tool", L"Gamma", L"Toolbar Helper"}, false, L""},
+        {'T', L"t", {L"Beta Tool", L"Toolbar Helper"}, true, L"t"},
+        {kEscapeKey, L"t", {L"alpha", L"Beta Tool", L"Gamma", L"Toolbar Helper"}, false, L""},  // Esc empties
+    };
+    for (const Step& step : steps) {
+        view.searchText = step.text;
+        presenter.SearchKeyUp(step.key, step.text);
+        EXPECT_EQ(view.Captions(), step.captions) << testing::PrintToString(std::wstring(step.text));
+        EXPECT_EQ(view.clearButton, step.clearButton);
+        EXPECT_EQ(view.searchText, step.textAfter);
+        EXPECT_EQ(presenter.SortOrder().column, list_column::kName);
+        EXPECT_EQ(view.nameCaption, L"Software Name (Total:" + std::to_wstring(step.captions.size()) + L")");
+    }
+}
+
+TEST_F(MainPresenterTest, SearchingFiltersTheViewShownOnly) {
+    presenter.SelectCategory(3);
+    presenter.SearchKeyUp('A', L"a");
+    EXPECT_EQ(view.Captions(), (Names{L"Beta Tool", L"Gamma"}));
+    EXPECT_EQ(presenter.SortOrder().column, list_column::kSize);  // Large Programs' own order
+}
+
+TEST_F(MainPresenterTest, TheClearButtonEmptiesTheBoxAndShowsTheWholeView) {
+    presenter.SelectCategory(0);
+    presenter.SearchKeyUp('G', L"gam");
+    ASSERT_EQ(view.Captions(), (Names{L"Gamma"}));
+
+    presenter.SearchClearClick();
+    EXPECT_EQ(view.focus, L"search");
+    EXPECT_EQ(view.searchText, L"");
+    EXPECT_FALSE(view.clearButton);
+    EXPECT_EQ(view.Captions().size(), 4u);
+    EXPECT_EQ(view.nameCaption, L"Software Name (Total:4)");
+}
+
+TEST_F(MainPresenterTest, HoverShowsPictureOneExceptOnTheSelectedButton) {
+    presenter.SelectCategory(2);
+    presenter.HoverCategory(4);
+    const int expectedWhileHovering[] = {-1, -1, 0, -1, 1, -1};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(presenter.CategoryPicture(i), expectedWhileHovering[i]) << i;
+
+    presenter.HoverCategory(2);
+    EXPECT_EQ(presenter.CategoryPicture(2), category_picture::kSelected);
+    presenter.HoverCategory(-1);
+    const int expectedAfter[] = {-1, -1, 0, -1, -1, -1};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(presenter.CategoryPicture(i), expectedAfter[i]) << i;
+        EXPECT_EQ(presenter.IsCategoryBold(i), i == 2) << i;
+    }
+}
+
+TEST(MakeDetailsPaneTest, ShowsWhatTheRowHolds) {
+    EXPECT_TRUE(MakeDetailsPane(nullptr).showInfo);
+
+    struct Case {
+        const wchar_t* version;
+        const wchar_t* publisher;
+        const wchar_t* help;
+        bool showVersion, showPublisher, showHelp, helpIsLink;
+    };
+    const Case cases[] = {
+        {L"1.0", L"Acme", L"https://acme.example/help", true, true, true, true},
+        {L"1.0", L"", L"-", true, false, true, false},  // "-" is plain text, an empty publisher hides
+        {L"", L"Acme", L"", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SoftwareListItem item;
+        item.caption = L"Program";
+        item.imageIndex = 7;
+        item.subItems[2] = c.version;
+        item.subItems[3] = c.publisher;
+        item.subItems[4] = c.help;
+        const DetailsPane pane = MakeDetailsPane(&item);
+        EXPECT_FALSE(pane.showInfo);
+        EXPECT_EQ(pane.name, L"Program");
+        EXPECT_EQ(pane.imageIndex, 7);
+        EXPECT_EQ(pane.version, c.version);
+        EXPECT_EQ(pane.publisher, c.publisher);
+        EXPECT_EQ(pane.helpInfo, c.help);
+        EXPECT_EQ(pane.showVersion, c.showVersion);
+        EXPECT_EQ(pane.showPublisher, c.showPublisher);
+        EXPECT_EQ(pane.showHelpInfo, c.showHelp);
+        EXPECT_EQ(pane.helpIsLink, c.helpIsLink);
+    }
+}
+
+TEST_F(MainPresenterTest, BatchModeClearsEveryCheckEachTimeItTurnsOn) {
+    presenter.ToggleBatchMode();
+    EXPECT_TRUE(presenter.BatchMode());
+    EXPECT_TRUE(view.checkBoxes);
+    EXPECT_EQ(view.checkClears, 1);
+    EXPECT_EQ(view.focus, L"list");
+
+    presenter.ToggleBatchMode();
+    EXPECT_FALSE(view.checkBoxes);
+    EXPECT_EQ(view.checkClears, 1);
+
+    presenter.ToggleBatchMode();
+    EXPECT_EQ(view.checkClears, 2);
+}
+
+TEST_F(MainPresenterTest, RefreshRefillsTheCurrentCategoryWithWhatIsInstalledNow) {
+    presenter.SelectCategory(0);
+    presenter.ColumnClick(list_column::kSize);
+    AddUninstallEntry(machine.registry, RootKey::LocalMachine, L"delta",
+                      {Text(L"DisplayName", L"Delta"), Text(L"UninstallString", L"C:\\Apps\\delta\\u.exe")});
+    machine.registry.DeleteTree(RootKey::LocalMachine, std::wstring(testing_inventory::kUninstallPath) + L"\\beta",
+                                RegView::Native);
+
+    presenter.Refresh();
+    EXPECT_EQ(view.Captions(), (Names{L"alpha", L"Delta", L"Gamma", L"Toolbar Helper"}));
+    EXPECT_EQ(presenter.SortOrder().column, list_column::kName);
+
+    presenter.SetClosing();
+    const int clears = view.rows.clears;
+    presenter.Refresh();
+    EXPECT_EQ(view.rows.clears, clears);
+}
+
+TEST(MainPresenterWithoutInventoryTest, SelectingBeforeTheInventoryExistsFillsNothing) {
+    FakePlatform machine;
+    MessageTexts messages = DefaultMainMessages();
+    FakeMainView view;
+    MainPresenter presenter(view, messages, machine.system);
+    view.presenter = &presenter;
+    presenter.SelectCategory(0);
+    EXPECT_EQ(view.rows.clears, 0);
+    EXPECT_EQ(view.nameCaption, L"Software Name (Total:0)");
+    presenter.SelectCategory(6);  // no such button
+    EXPECT_EQ(presenter.CategoryIndex(), 0);
+}
+
+TEST(MainWindowTextsTest, TranslationReplacesADefault) {
+    MessageTexts messages = DefaultMainMessages();
+    EXPECT_EQ(messages.Section(), L"Uninstaller_UninstallForm_Main_M");
+    EXPECT_EQ(messages.Text(main_message::kSearchSoftware), L"Search Software");
+    messages.Translate(main_message::kSearchSoftware, L"Programme suchen");
+    EXPECT_EQ(messages.Text(main_message::kSearchSoftware), L"Programme suchen");
+
+    const MessageTexts captions = DefaultMainCaptions();
+    for (const CategoryButton& button : kCategoryButtons) EXPECT_FALSE(captions.Text(button.captionKey).empty());
+}
+
+}  // namespace
+}  // namespace zentu
