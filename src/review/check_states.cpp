@@ -72,6 +72,15 @@ bool AnyNodeUnchecked(const ReviewTree& tree) {
 void ReviewChecks::Reset() {
     offersSelectAll_ = true;
     deleteEnabled_ = false;
+    expandClickPending_ = false;
+}
+
+void ReviewChecks::MouseDown(ReviewNode* checkPictureNode) {
+    if (expandClickPending_) {
+        expandClickPending_ = false;
+        return;
+    }
+    if (checkPictureNode) ClickCheckPicture(*checkPictureNode);
 }
 
 void ReviewChecks::ClickCheckPicture(ReviewNode& node) {

@@ -31,9 +31,14 @@ class ReviewChecks {
 public:
     ReviewChecks(ReviewTree& tree, const MessageTexts& texts) : tree_(tree), texts_(texts) {}
 
-    // FormShow: the button offers Select All, Delete is disabled.
+    // FormShow: the button offers Select All, Delete is disabled, no expand click is pending.
     void Reset();
-    // A click on node's check picture (the window has already ignored the click that expanded a node).
+    // A node expanded or collapsed: the mouse-down of the same click must not also toggle a check box.
+    void NoteExpandOrCollapse() { expandClickPending_ = true; }
+    // The tree's mouse-down; checkPictureNode is the selected node when the hit test reports its check
+    // picture, else null. A pending expand click swallows it.
+    void MouseDown(ReviewNode* checkPictureNode);
+    // Toggles node's check box and carries the state down and up.
     void ClickCheckPicture(ReviewNode& node);
     // Button_SelectAllClick: checks every node when the button offers Select All, else clears every node.
     void ClickSelectAll();
@@ -48,6 +53,7 @@ private:
     const MessageTexts& texts_;
     bool deleteEnabled_ = false;
     bool offersSelectAll_ = true;
+    bool expandClickPending_ = false;
 };
 
 }  // namespace zentu

@@ -126,6 +126,18 @@ TEST_F(CheckStatesTest, SelectAllChecksEverythingAndAClickOffersItAgain) {
     EXPECT_EQ(checks.SelectAllCaption(), L"Select All");
 }
 
+TEST_F(CheckStatesTest, TheClickThatExpandedANodeDoesNotAlsoToggleIt) {
+    ReviewChecks checks(tree, texts);
+    checks.Reset();
+    checks.NoteExpandOrCollapse();
+    checks.MouseDown(&Node("registry"));  // the same click's mouse-down: swallowed
+    EXPECT_EQ(States(), (std::vector<int>{1, 1, 1, 1, 1, 1}));
+    checks.MouseDown(nullptr);  // a click beside the check picture toggles nothing
+    EXPECT_EQ(States(), (std::vector<int>{1, 1, 1, 1, 1, 1}));
+    checks.MouseDown(&Node("registry"));
+    EXPECT_EQ(States(), (std::vector<int>{3, 2, 2, 2, 1, 1}));
+}
+
 TEST_F(CheckStatesTest, SetSubtreeStateReachesEveryDepthButLeavesTheNodeItself) {
     SetSubtreeState(Program(), kChecked);
     EXPECT_EQ(States(), (std::vector<int>{1, 2, 2, 2, 2, 2}));
