@@ -270,6 +270,19 @@ TEST_F(InstallFolderTest, ARowWithoutProtectedFilesListsTheInstallFolder) {
     EXPECT_EQ(Items(), expected);
 }
 
+TEST_F(ProtectedFilesTest, ProtectedFilesStayOutWhateverFormTheInstallLocationIsWrittenIn) {
+    for (const wchar_t* location : {L"C:/Program Files (x86)/Foo", L"c:\\PROGRAM FILES (X86)\\\\Foo\\"}) {
+        SCOPED_TRACE(location);
+        record.InstallLocation = location;
+        scanner.reset();
+        fileItems.clear();
+        ScanFiles();
+        EXPECT_TRUE(ItemsContaining(L"key.dat").empty());
+        EXPECT_TRUE(ItemsContaining(L"lic.dat").empty());
+        EXPECT_EQ(ItemsContaining(L"foo.exe").size(), 1u);
+    }
+}
+
 TEST_F(ProtectedFilesTest, ProtectedFilesAreKeptOutAlsoWhenTheInstallFolderIsGone) {
     fake.files.DeleteTree(kFooDir);
     fake.files.AddFile(L"C:\\ProgramData\\Zentu\\Foo 2\\Keys\\vault.db");
