@@ -1,0 +1,136 @@
+#include "review/review_window_presenter.h"
+
+#include <utility>
+
+namespace zentu {
+
+// The deletion's view of the window: progress and label into the display, pumps and cancel from the view.
+class ReviewWindowPresenter::Progress final : public DeletionProgress {
+public:
+    explicit Progress(ReviewWindowPresenter& owner) : owner_(owner) {}
+    void SetPosition(int percent) override {
+        owner_.progressPosition_ = percent;
+        owner_.view_.Redraw();
+    }
+    void SetPathLabel(const std::wstring& text) override {
+        owner_.pathLabel_ = text;
+        owner_.view_.Redraw();
+    }
+    void PumpMessages() override { owner_.view_.PumpMessages(); }
+    bool CancelRequested() const override { return owner_.cancelled_; }
+
+private:
+    ReviewWindowPresenter& owner_;
+};
+
+ReviewWindowPresenter::ReviewWindowPresenter(const Platform& platform, ReviewTree& tree, LogAppender& log,
+                                             ReviewWindowView& view, MessageTexts messages, MessageTexts captions,
+                                             DeletionOptions options)
+    : platform_(platform),
+      tree_(tree),
+      log_(log),
+      view_(view),
+      messages_(std::move(messages)),
+      captions_(std::move(captions)),
+      options_(options),
+      checks_(tree_, messages_),
+      progress_(std::make_unique<Progress>(*this)) {}
+
+ReviewWindowPresenter::~ReviewWindowPresenter() = default;
+
+ReviewWindowDisplay ReviewWindowPresenter::Display() const {
+    ReviewWindowDisplay display;
+    display.caption = captions_.Text(review_caption::kWindow);
+    display.title = captions_.Text(review_caption::kTitle);
+    display.selectAllCaption = checks_.SelectAllCaption();
+    display.selectAllVisible = !deleting_;
+    display.deleteCaption = captions_.Text(review_caption::kDeleteButton);
+    display.deleteEnabled = checks_.DeleteEnabled() && !deleting_;
+    display.cancelCaption = captions_.Text(review_caption::kCancelButton);
+    display.progressVisible = progressVisible_;
+    display.progressPosition = progressPosition_;
+    display.pathLabelVisible = progressVisible_;
+    display.pathLabel = pathLabel_;
+    return display;
+}
+
+int ReviewWindowPresenter::CheckPicture(const ReviewNode& node) {
+    switch (node.StateIndex) {
+        case check_state::kChecked:
+        case check_state::kPartlyChecked:
+            return node.StateIndex;
+        default:
+            return check_state::kUnchecked;
+    }
+}
+
+void ReviewWindowPresenter::Shown() {
+    cancelled_ = false;
+    closeRequested_ = false;
+    expandClick_ = false;
+    checks_.Reset();
+    view_.Redraw();
+}
+
+bool ReviewWindowPresenter::MouseDown(ReviewNode* selected, bool onCheckPicture) {
+    if (expandClick_) {
+        expandClick_ = false;
+        return false;
+    }
+    if (deleting_ || !onCheckPicture || !selected) return false;
+    checks_.ClickCheckPicture(*selected);
+    view_.Redraw();
+    return true;
+}
+
+void ReviewWindowPresenter::ClickSelectAll() {
+    if (deleting_) return;
+    checks_.ClickSelectAll();
+    view_.Redraw();
+}
+
+void ReviewWindowPresenter::ClickDelete() {
+    if (deleting_ || !checks_.DeleteEnabled()) return;
+    if (!view_.AskYesNo(messages_.Text(review_message::kSureDeleteItems))) return;
+
+    deleting_ = true;
+    progressVisible_ = true;
+    progressPosition_ = 0;
+    pathLabel_.clear();
+    view_.Redraw();
+    lastReport_ = DeleteCheckedItems(platform_, tree_, messages_, *progress_, log_, options_);
+    deleting_ = false;
+    progressVisible_ = false;
+    progressPosition_ = 100;
+    pathLabel_.clear();
+    view_.Redraw();
+
+    if (clearAfterDeletion_) {
+        clearAfterDeletion_ = false;
+        tree_.Clear();
+    }
+    if (!lastReport_.cancelled) view_.ShowMessage(messages_.Text(review_message::kDeleteFinish));
+    Close();
+}
+
+void ReviewWindowPresenter::ClickCancel() {
+    cancelled_ = true;
+    Close();
+}
+
+void ReviewWindowPresenter::Close() {
+    if (closeRequested_) return;
+    closeRequested_ = true;
+    view_.CloseWindow();
+}
+
+void ReviewWindowPresenter::Closed() {
+    // The deletion walks the tree: a close that arrives in its pump empties it once it has returned.
+    if (deleting_) {
+        clearAfterDeletion_ = true;
+        return;
+    }
+    tree_.Clear();
+}
+
+}  // namespace zentu

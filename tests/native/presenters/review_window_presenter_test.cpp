@@ -1,0 +1,224 @@
+#include "review/review_window_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "native/review/review_tree_fixture.h"
+#include "platform/fake/fake_platform.h"
+
+namespace zentu {
+namespace {
+
+using testing_review::File;
+using testing_review::Folder;
+using testing_review::RecordingLog;
+
+class RecordingReviewView final : public ReviewWindowView {
+public:
+    bool AskYesNo(const std::wstring& question) override {
+        questions.push_back(question);
+        return answer;
+    }
+    void ShowMessage(const std::wstring& text) override { messages.push_back(text); }
+    void Redraw() override {}
+    void PumpMessages() override {
+        ++pumps;
+        if (onPump) onPump(pumps);
+    }
+    void CloseWindow() override { ++closes; }
+
+    bool answer = true;
+    std::vector<std::wstring> questions;
+    std::vector<std::wstring> messages;
+    int pumps = 0;
+    int closes = 0;
+    std::function<void(int)> onPump;
+};
+
+constexpr wchar_t kApp[] = L"C:\\Apps\\Alpha";
+constexpr wchar_t kReadme[] = L"C:\\Apps\\Alpha\\readme.txt";
+constexpr wchar_t kTool[] = L"C:\\Apps\\Alpha\\tool.exe";
+
+// One program, "Alpha", with a File group of its folder and two files.
+class ReviewWindowTest : public ::testing::Test {
+protected:
+    ReviewWindowTest()
+        : presenter(fake.platform(), tree, log, view, DefaultReviewMessages(), DefaultReviewCaptions(), {0}) {
+        fake.files.AddFile(kReadme, "r");
+        fake.files.AddFile(kTool, "t");
+        testing_review::AddProgram(tree, L"Alpha", {}, {Folder(kApp), File(kReadme), File(kTool)});
+        presenter.Shown();
+    }
+
+    ReviewNode& Program() { return tree.Root(0); }
+    ReviewNode& Group() { return Program().Child(0); }
+    ReviewNode& Item(size_t i) { return Group().Child(i); }
+
+    FakePlatform fake;
+    ReviewTree tree;
+    RecordingLog log;
+    RecordingReviewView view;
+    ReviewWindowPresenter presenter;
+};
+
+struct CheckPictureCase {
+    int state;
+    int picture;
+};
+
+TEST(ReviewCheckPictureTest, StatesOutsideTheThreePicturesShowUnchecked) {
+    const CheckPictureCase cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 1}, {-1, 1}, {4, 1}};
+    for (const CheckPictureCase& c : cases) {
+        ReviewNode node(nullptr, L"n", c.state, 0);
+        EXPECT_EQ(ReviewWindowPresenter::CheckPicture(node), c.picture) << c.state;
+    }
+}
+
+struct MouseCase {
+    const char* name;
+    bool expandedFirst;   // the press expanded or collapsed a node
+    bool onCheckPicture;  // the hit test found the state icon
+    bool withSelection;
+    bool toggles;
+};
+
+class ReviewMouseTest : public ReviewWindowTest, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(ReviewMouseTest, OnlyAPressOnACheckPictureThatExpandedNothingToggles) {
+    const MouseCase& c = GetParam();
+    if (c.expandedFirst) presenter.NodeExpandedOrCollapsed();
+    EXPECT_EQ(presenter.MouseDown(c.withSelection ? &Item(1) : nullptr, c.onCheckPicture), c.toggles);
+    EXPECT_EQ(Item(1).StateIndex, c.toggles ? check_state::kChecked : check_state::kUnchecked);
+    EXPECT_EQ(presenter.Display().deleteEnabled, c.toggles);
+    // The guard holds for one press only.
+    EXPECT_TRUE(presenter.MouseDown(&Item(2), true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, ReviewMouseTest,
+                         ::testing::Values(MouseCase{"OnThePicture", false, true, true, true},
+                                           MouseCase{"ThePressThatExpanded", true, true, true, false},
+                                           MouseCase{"OnTheText", false, false, true, false},
+                                           MouseCase{"NothingSelected", false, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReviewWindowTest, DeleteFollowsTheChecksAndSelectAllItsCaption) {
+    struct Step {
+        std::function<void()> act;
+        bool deleteEnabled;
+        const wchar_t* selectAllCaption;
+        int programState;
+    };
+    const Step steps[] = {
+        {[] {}, false, L"Select All", 1},
+        {[&] { presenter.MouseDown(&Item(1), true); }, true, L"Select All", 3},
+        {[&] { presenter.MouseDown(&Item(1), true); }, false, L"Select All", 1},
+        {[&] { presenter.ClickSelectAll(); }, true, L"Deselect All", 2},
+        {[&] { presenter.MouseDown(&Item(0), true); }, true, L"Select All", 3},
+        {[&] { presenter.ClickSelectAll(); }, true, L"Deselect All", 2},
+        {[&] { presenter.ClickSelectAll(); }, false, L"Select All", 1},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        step.act();
+        const ReviewWindowDisplay shown = presenter.Display();
+        EXPECT_EQ(shown.deleteEnabled, step.deleteEnabled) << "step " << index;
+        EXPECT_EQ(shown.selectAllCaption, step.selectAllCaption) << "step " << index;
+        EXPECT_EQ(Program().StateIndex, step.programState) << "step " << index;
+        ++index;
+    }
+}
+
+TEST_F(ReviewWindowTest, DeleteAsksFirstAndNoKeepsEverything) {
+    presenter.MouseDown(&Item(1), true);
+    view.answer = false;
+    presenter.ClickDelete();
+    EXPECT_EQ(view.questions, (std::vector<std::wstring>{L"Are you sure you want to delete the selected items?"}));
+    EXPECT_TRUE(fake.files.FileExists(kReadme));
+    EXPECT_EQ(log.calls, 0);
+    EXPECT_EQ(view.closes, 0);
+    EXPECT_FALSE(tree.Empty());
+}
+
+TEST_F(ReviewWindowTest, DeleteWithNothingCheckedAsksNothing) {
+    presenter.ClickDelete();
+    EXPECT_TRUE(view.questions.empty());
+    EXPECT_EQ(view.closes, 0);
+}
+
+TEST_F(ReviewWindowTest, ADeletionShowsItsProgressThenReportsAndCloses) {
+    presenter.MouseDown(&Item(1), true);
+    std::vector<ReviewWindowDisplay> during;
+    view.onPump = [&](int) { during.push_back(presenter.Display()); };
+    presenter.ClickDelete();
+
+    ASSERT_FALSE(during.empty());
+    for (const ReviewWindowDisplay& shown : during) {
+        EXPECT_TRUE(shown.progressVisible);
+        EXPECT_TRUE(shown.pathLabelVisible);
+        EXPECT_FALSE(shown.selectAllVisible);
+        EXPECT_FALSE(shown.deleteEnabled);
+    }
+    EXPECT_EQ(during.back().pathLabel, std::wstring(L"Deleting :") + kReadme);
+    EXPECT_GT(during.back().progressPosition, 0);
+
+    const ReviewWindowDisplay after = presenter.Display();
+    EXPECT_FALSE(after.progressVisible);
+    EXPECT_FALSE(after.pathLabelVisible);
+    EXPECT_TRUE(after.selectAllVisible);
+    EXPECT_FALSE(fake.files.FileExists(kReadme));
+    EXPECT_TRUE(fake.files.FileExists(kTool));  // not checked
+    EXPECT_EQ(log.calls, 1);
+    EXPECT_EQ(view.messages, (std::vector<std::wstring>{L"Delete finished."}));
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_TRUE(tree.Empty());
+}
+
+TEST_F(ReviewWindowTest, CancelDuringADeletionStopsItClosesOnceAndEmptiesTheTreeAfterwards) {
+    presenter.ClickSelectAll();
+    bool treeWhileDeleting = false;
+    view.onPump = [&](int pump) {
+        if (pump != 1) return;
+        presenter.ClickCancel();
+        presenter.Closed();  // the close arrives while the deletion still walks the tree
+        treeWhileDeleting = !tree.Empty();
+    };
+    presenter.ClickDelete();
+    EXPECT_TRUE(treeWhileDeleting);
+    EXPECT_TRUE(presenter.LastReport().cancelled);
+    EXPECT_TRUE(fake.files.FileExists(kReadme));
+    EXPECT_EQ(log.calls, 0);
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_TRUE(tree.Empty());
+}
+
+TEST_F(ReviewWindowTest, CancelClosesWithoutDeletingAndTheCloseEmptiesTheTree) {
+    presenter.ClickSelectAll();
+    presenter.ClickCancel();
+    EXPECT_EQ(view.closes, 1);
+    presenter.Closed();
+    EXPECT_TRUE(tree.Empty());
+    EXPECT_TRUE(fake.files.FileExists(kReadme));
+
+    presenter.Shown();  // the next showing starts afresh
+    EXPECT_FALSE(presenter.CancelRequested());
+    EXPECT_EQ(presenter.Display().selectAllCaption, L"Select All");
+    EXPECT_FALSE(presenter.Display().deleteEnabled);
+}
+
+TEST_F(ReviewWindowTest, TextsComeFromTheTablesAndTheirTranslations) {
+    presenter.Messages().Translate(review_message::kSelectAll, L"Alles auswählen");
+    presenter.Captions().Translate(review_caption::kDeleteButton, L"Löschen");
+    const ReviewWindowDisplay shown = presenter.Display();
+    EXPECT_EQ(shown.caption, L"Powerful Scan");
+    EXPECT_EQ(shown.title, L"Found leftover items. Please select to delete.");
+    EXPECT_EQ(shown.selectAllCaption, L"Alles auswählen");
+    EXPECT_EQ(shown.deleteCaption, L"Löschen");
+    EXPECT_EQ(shown.cancelCaption, L"Cancel");
+}
+
+}  // namespace
+}  // namespace zentu
