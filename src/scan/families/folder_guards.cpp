@@ -63,6 +63,11 @@ std::wstring CanonicalFolder(const std::wstring& path) {
     return folder;
 }
 
+std::wstring PathAsWalked(const std::wstring& path) {
+    const std::wstring canonical = CanonicalFolder(path);
+    return canonical.empty() ? path : canonical.substr(0, canonical.size() - 1);
+}
+
 bool IsSingleSafeName(const std::wstring& name) {
     if (name.empty() || name.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos) return false;
     return IsPlainComponent(name) && name.find_first_not_of(L'.') != std::wstring::npos;

@@ -15,6 +15,10 @@ namespace zentu {
 // path ("\\?\", "\\.\"), a "." or ".." component, or a component ending in a blank or in two dots.
 std::wstring CanonicalFolder(const std::wstring& path);
 
+// A file or folder path in the form the walks build theirs (CanonicalFolder without the trailing backslash), so
+// that a path expanded from the install location as written matches the seen list; unchanged when refused.
+std::wstring PathAsWalked(const std::wstring& path);
+
 // A name used as one path component: non-empty, no separator, drive colon or wildcard, not made of dots.
 bool IsSingleSafeName(const std::wstring& name);
 

@@ -8,13 +8,6 @@ namespace zentu {
 
 namespace {
 
-// The protected path in the form the walks build theirs (the install location may be written with '/',
-// doubled backslashes or a dropped trailing dot), so that the seen list recognises it.
-std::wstring ProtectedPathAsWalked(const std::wstring& path) {
-    const std::wstring canonical = CanonicalFolder(path);
-    return canonical.empty() ? path : canonical.substr(0, canonical.size() - 1);
-}
-
 // Marks each protected file of the program's table row, and every folder above it, as seen. True when the
 // row has protected files, which keeps the install folder itself from being listed.
 bool MarkProtectedFiles(FileWalk& walk) {
@@ -24,7 +17,7 @@ bool MarkProtectedFiles(FileWalk& walk) {
     const std::wstring protectedFiles = scanner.Filter().GetFilterField(row, L"Filter");
     if (protectedFiles.empty()) return false;
     for (const auto& entry : SplitFilterList(protectedFiles)) {
-        const std::wstring path = SeenKey(ProtectedPathAsWalked(scanner.ExpandFilterPath(entry)));
+        const std::wstring path = SeenKey(PathAsWalked(scanner.ExpandFilterPath(entry)));
         if (path.empty()) continue;
         if (walk.Files().FileExists(path)) {
             for (size_t cut = path.find_last_of(L'\\'); cut != std::wstring::npos && cut > 0;

@@ -10,12 +10,13 @@ namespace {
 // A file is listed by itself; anything else as a folder (even when it does not exist) with its contents.
 void ListMakerPath(FileWalk& walk, const std::wstring& path) {
     TRegeditScanClasses& scanner = walk.Scanner();
+    const std::wstring seenAs = PathAsWalked(path);
     if (walk.Files().FileExists(path)) {
-        if (walk.MarkSeenIfNew(path)) scanner.AddFileItem(path, file_kind::kFile, 0);
+        if (walk.MarkSeenIfNew(seenAs)) scanner.AddFileItem(path, file_kind::kFile, 0);
         return;
     }
     if (walk.Guard().IsProtected(path) || walk.IsOtherProgramsFolder(path)) return;
-    if (walk.MarkSeenIfNew(path)) scanner.AddFileItem(path, file_kind::kFolder, 0);
+    if (walk.MarkSeenIfNew(seenAs)) scanner.AddFileItem(path, file_kind::kFolder, 0);
     walk.ScanFolder(path);
 }
 
