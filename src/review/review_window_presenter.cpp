@@ -67,18 +67,17 @@ int ReviewWindowPresenter::CheckPicture(const ReviewNode& node) {
 void ReviewWindowPresenter::Shown() {
     cancelled_ = false;
     closeRequested_ = false;
-    expandClick_ = false;
     checks_.Reset();
     view_.Redraw();
 }
 
 bool ReviewWindowPresenter::MouseDown(ReviewNode* selected, bool onCheckPicture) {
-    if (expandClick_) {
-        expandClick_ = false;
-        return false;
-    }
-    if (deleting_ || !onCheckPicture || !selected) return false;
-    checks_.ClickCheckPicture(*selected);
+    if (deleting_) return false;
+    ReviewNode* node = onCheckPicture ? selected : nullptr;
+    const int before = node ? node->StateIndex : 0;
+    checks_.MouseDown(node);
+    // A toggle always changes the node's own state; the swallowed press changes nothing.
+    if (!node || node->StateIndex == before) return false;
     view_.Redraw();
     return true;
 }

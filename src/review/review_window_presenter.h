@@ -68,7 +68,7 @@ public:
 
     void Shown();  // FormShow: nothing checked, Delete disabled, the guard cleared
     // A node expands or collapses: the click that did it must not also toggle a check box.
-    void NodeExpandedOrCollapsed() { expandClick_ = true; }
+    void NodeExpandedOrCollapsed() { checks_.NoteExpandOrCollapse(); }
     // A mouse press on the tree; selected is the node the click selected (may be null), onCheckPicture
     // the hit test's answer. True when check states changed (the window repaints the tree).
     bool MouseDown(ReviewNode* selected, bool onCheckPicture);
@@ -99,7 +99,6 @@ private:
     ReviewChecks checks_;
     std::unique_ptr<Progress> progress_;
     bool cancelled_ = false;
-    bool expandClick_ = false;
     bool deleting_ = false;
     bool closeRequested_ = false;  // CloseWindow asked once per showing
     bool clearAfterDeletion_ = false;
