@@ -11,7 +11,7 @@ namespace {
 // An explicit stack keeps a very deep tree from exhausting the thread's stack.
 struct WalkFrame {
     std::wstring folder;
-    const std::vector<FileEntry>* entries;
+    FileWalk::Entries entries;
     size_t next;
 };
 
@@ -29,7 +29,8 @@ std::wstring SeenKey(const std::wstring& path) {
     return key;
 }
 
-FileWalk::FileWalk(TRegeditScanClasses& scanner, SeenPaths& seen) : scanner_(scanner), seen_(seen), guard_(scanner) {}
+FileWalk::FileWalk(TRegeditScanClasses& scanner, SeenPaths& seen, size_t maxKeptEntries)
+    : scanner_(scanner), seen_(seen), guard_(scanner), maxKeptEntries_(maxKeptEntries) {}
 
 bool FileWalk::IsOtherProgramsFolder(const std::wstring& folder) {
     if (!otherFoldersRead_) {
@@ -39,11 +40,17 @@ bool FileWalk::IsOtherProgramsFolder(const std::wstring& folder) {
     return !otherFolders_.empty() && otherFolders_.count(LowerCase(CanonicalFolder(folder))) != 0;
 }
 
-const std::vector<FileEntry>* FileWalk::Listing(const std::wstring& folder) {
-    auto [found, added] = listings_.try_emplace(LowerCase(folder));
-    CachedListing& listing = found->second;
-    if (added) listing.ok = Files().ListFolder(folder, listing.entries).ok();
-    return listing.ok ? &listing.entries : nullptr;
+FileWalk::Entries FileWalk::Listing(const std::wstring& folder) {
+    std::wstring key = LowerCase(folder);
+    if (auto found = listings_.find(key); found != listings_.end()) return found->second;
+    auto entries = std::make_shared<std::vector<FileEntry>>();
+    Entries listed;
+    if (Files().ListFolder(folder, *entries).ok()) listed = std::move(entries);
+    if (keptEntries_ < maxKeptEntries_) {
+        keptEntries_ += listed ? listed->size() : 0;
+        listings_.emplace(std::move(key), listed);
+    }
+    return listed;
 }
 
 void FileWalk::ScanFolder(const std::wstring& folder) {
@@ -55,7 +62,7 @@ void FileWalk::ScanFolder(const std::wstring& folder) {
     std::vector<WalkFrame> stack;
     auto enter = [this, &stack](const std::wstring& path) {
         if (!walked_.insert(SeenKey(path)).second) return;
-        if (const auto* entries = Listing(path)) stack.push_back(WalkFrame{path, entries, 0});
+        if (auto entries = Listing(path)) stack.push_back(WalkFrame{path, std::move(entries), 0});
     };
     enter(root);
     while (!stack.empty()) {
@@ -86,7 +93,7 @@ std::wstring FileWalk::FindFolderByName(const std::wstring& base, const std::wst
 
     std::vector<WalkFrame> stack;
     auto enter = [this, &stack](const std::wstring& path) {
-        if (const auto* entries = Listing(path)) stack.push_back(WalkFrame{path, entries, 0});
+        if (auto entries = Listing(path)) stack.push_back(WalkFrame{path, std::move(entries), 0});
     };
     enter(WithTrailingBackslash(root));
     while (!stack.empty()) {

@@ -2,6 +2,7 @@
 // folder walk and the folder search built on them. Reparse points are never entered.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,7 +20,11 @@ std::wstring SeenKey(const std::wstring& path);
 
 class FileWalk {
 public:
-    FileWalk(TRegeditScanClasses& scanner, SeenPaths& seen);
+    // Listings beyond this many entries are no longer kept, so that huge data trees cannot exhaust the
+    // memory of a 32-bit process; such folders may be listed again by a later search or walk.
+    static constexpr size_t kMaxKeptEntries = 250000;
+
+    FileWalk(TRegeditScanClasses& scanner, SeenPaths& seen, size_t maxKeptEntries = kMaxKeptEntries);
     FileWalk(const FileWalk&) = delete;
     FileWalk& operator=(const FileWalk&) = delete;
 
@@ -36,10 +41,10 @@ public:
     // The folder (any form) is the install folder of another registered program, which keeps it.
     bool IsOtherProgramsFolder(const std::wstring& folder);
 
-    // The folder's entries (folder with a trailing backslash), listed once per walk state; null when the
-    // folder cannot be listed.
-    const std::vector<FileEntry>* Listing(const std::wstring& folder);
-
+    using Entries = std::shared_ptr<const std::vector<FileEntry>>;
+    // The folder's entries (folder with a trailing backslash), listed once per walk state while the kept
+    // listings stay below the limit; null when the folder cannot be listed.
+    Entries Listing(const std::wstring& folder);
     // ScanFolder: each entry not seen yet is listed, folders before their contents, in listing order. A
     // protected or reparse-point root is not walked, a folder walked before is not walked again, and another
     // registered program's install folder is neither listed nor entered.
@@ -49,18 +54,15 @@ public:
     std::wstring FindFolderByName(const std::wstring& base, const std::wstring& lowerName);
 
 private:
-    struct CachedListing {
-        bool ok = false;
-        std::vector<FileEntry> entries;
-    };
-
     TRegeditScanClasses& scanner_;
     SeenPaths& seen_;
     FolderGuard guard_;
     std::unordered_set<std::wstring> walked_;
     bool otherFoldersRead_ = false;
-    std::unordered_set<std::wstring> otherFolders_;  // lower-cased, trailing backslash
-    std::unordered_map<std::wstring, CachedListing> listings_;
+    std::unordered_set<std::wstring> otherFolders_;       // lower-cased, trailing backslash
+    std::unordered_map<std::wstring, Entries> listings_;  // null: the folder could not be listed
+    size_t maxKeptEntries_;
+    size_t keptEntries_ = 0;
 };
 
 }  // namespace zentu
