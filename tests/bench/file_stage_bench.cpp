@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "scan/families/other_programs.h"
 #include "scan/leftover_scanner.h"
 #include "scan/protected_items.h"
 #include "scan/rule_families.h"
@@ -141,6 +142,26 @@ void BM_FileStageStopLatency(benchmark::State& state) {
         std::chrono::duration<double, std::micro>(latency).count() / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FileStageStopLatency)->Unit(benchmark::kMillisecond);
+
+// Reading the install folders of 5,000 other registered programs, which the stage does once per scan.
+void BM_OtherInstallFolders(benchmark::State& state) {
+    FakePlatform fake;
+    const std::wstring uninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+    for (int i = 0; i < 5000; ++i) {
+        const std::wstring path = uninstall + L"Program " + std::to_wstring(i);
+        const RootKey root = i % 6 == 5 ? RootKey::CurrentUser : RootKey::LocalMachine;
+        fake.registry.SetValue(root, path, RegValue::FromString(L"DisplayName", L"Program " + std::to_wstring(i)));
+        fake.registry.SetValue(
+            root, path,
+            RegValue::FromString(L"InstallLocation", L"C:\\Program Files (x86)\\Vendor\\P" + std::to_wstring(i)));
+    }
+    TFileterManage filter;
+    TRegeditScanClasses scanner(fake.platform(), filter);
+    size_t count = 0;
+    for (auto _ : state) count = OtherInstallFolders(scanner).size();
+    state.counters["folders"] = static_cast<double>(count);
+}
+BENCHMARK(BM_OtherInstallFolders)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zentu
