@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 
 #include "platform/fake/fake_text.h"
 
@@ -13,21 +14,24 @@ struct RegNode {
     std::wstring name;
     std::vector<RegValue> values;
     std::vector<std::shared_ptr<RegNode>> children;
+    // Folded name -> child: a key with tens of thousands of sub-keys (CLSID) still opens in constant time.
+    std::unordered_map<std::wstring, std::shared_ptr<RegNode>> childIndex;
     bool deleted = false;      // removed while a handle may still hold it
     uint32_t openFailure = 0;  // simulated: opening fails with this code
     bool readOnly = false;     // simulated: only read access is granted
 
-    RegNode* Child(const std::wstring& childName) const {
-        for (const auto& child : children) {
-            if (IEquals(child->name, childName)) return child.get();
-        }
-        return nullptr;
-    }
+    RegNode* Child(const std::wstring& childName) const { return ChildShared(childName).get(); }
     std::shared_ptr<RegNode> ChildShared(const std::wstring& childName) const {
-        for (const auto& child : children) {
-            if (IEquals(child->name, childName)) return child;
-        }
-        return nullptr;
+        auto found = childIndex.find(FoldCase(childName));
+        return found == childIndex.end() ? nullptr : found->second;
+    }
+    void AddChild(std::shared_ptr<RegNode> child) {
+        childIndex[FoldCase(child->name)] = child;
+        children.push_back(std::move(child));
+    }
+    void RemoveChild(size_t index) {
+        childIndex.erase(FoldCase(children[index]->name));
+        children.erase(children.begin() + static_cast<std::ptrdiff_t>(index));
     }
     RegValue* Value(const std::wstring& valueName) {
         for (auto& value : values) {
@@ -171,7 +175,7 @@ FakeRegistry::FakeRegistry() {
                                      std::wstring(kCurrentUserSid) + L"_Classes", std::wstring(L"S-1-5-18")}) {
         auto node = std::make_shared<RegNode>();
         node->name = hive;
-        hives_[kHku]->children.push_back(std::move(node));
+        hives_[kHku]->AddChild(std::move(node));
     }
 }
 
@@ -249,7 +253,7 @@ std::shared_ptr<RegNode> FakeRegistry::FindOrCreate(const Resolved& where) {
         if (!child) {
             child = std::make_shared<RegNode>();
             child->name = part;
-            node->children.push_back(child);
+            node->AddChild(child);
         }
         node = std::move(child);
     }
@@ -328,7 +332,7 @@ Status FakeRegistry::DeleteChildTree(RegNode& parent, size_t childIndex) {
     }
     if (!first.ok()) return first;
     MarkDeleted(node);
-    parent.children.erase(parent.children.begin() + static_cast<std::ptrdiff_t>(childIndex));
+    parent.RemoveChild(childIndex);
     return Status::Ok();
 }
 
@@ -440,7 +444,7 @@ void FakeRegistry::OnEnumerated(const RegNode& node) {
         for (size_t c = 0; c < parent.children.size(); ++c) {
             if (IEquals(parent.children[c]->name, vanishes_[i].childName)) {
                 MarkDeleted(*parent.children[c]);
-                parent.children.erase(parent.children.begin() + static_cast<std::ptrdiff_t>(c));
+                parent.RemoveChild(c);
                 break;
             }
         }
