@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/message_texts.h"
+#include "uninstall/scan_step.h"
 #include "uninstall/uninstall_run.h"
 #include "uninstall/uninstall_window_texts.h"
 
@@ -71,10 +72,14 @@ public:
     // The text of the Finished and No-leftovers message boxes; empty in other states.
     UninstallWindowMessage PendingMessage() const;
 
-    void Shown() { run_.Show(); }                   // FormShow
-    void StartTimerFired() { run_.Run(); }          // Timer_UninstallTimer
-    void Closed() { run_.Close(); }                 // FormClose
-    void ClickCancel() { run_.Cancel(); }           // Button_Cancel and the close box
+    void Shown() { run_.Show(); }           // FormShow
+    void StartTimerFired() { run_.Run(); }  // Timer_UninstallTimer
+    void Closed() { run_.Close(); }         // FormClose
+    void ClickCancel() { run_.Cancel(); }   // Button_Cancel and the close box
+    // Button_Scan: the review window's tree and image list, prepared by the window, get the scan's nodes.
+    ScanStepResult ClickScan(TLeftoverScanDriver& driver, ReviewTree& tree, ImageList& images) {
+        return run_.ScanClick(driver, tree, images);
+    }
     void ClickStandard() { run_.ClickStandard(); }  // the button or its label
     void ClickAdvanced() { run_.ClickAdvanced(); }
     // The box after a click; clearing it asks askYesNo the confirmation (the window's caption on the box).

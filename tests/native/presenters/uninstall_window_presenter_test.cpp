@@ -135,7 +135,7 @@ protected:
             presenter->ClickCancel();
             return presenter->Display();
         }
-        run->ScanClick(driver, tree, images);
+        presenter->ClickScan(driver, tree, images);
         if (c.drive == Drive::InScan) return SeenIn(RunState::Scanning).value();
         if (c.drive == Drive::AfterScan) return presenter->Display();
         presenter->Closed();
@@ -217,7 +217,7 @@ TEST_F(UninstallWindowTest, TheMessagesOfTheEndCarryTheFinishedCaptionWithoutDot
     Open(nullptr);
     presenter->Shown();
     presenter->StartTimerFired();
-    run->ScanClick(driver, tree, images);
+    presenter->ClickScan(driver, tree, images);
     EXPECT_EQ(presenter->PendingMessage().caption, L"Uninstall finished");
 }
 
@@ -227,7 +227,7 @@ TEST_F(UninstallWindowTest, CancelDuringTheScanWithNothingFoundClosesWithoutAMes
     presenter->Shown();
     presenter->StartTimerFired();
     onScan = [this] { presenter->ClickCancel(); };
-    run->ScanClick(driver, tree, images);
+    presenter->ClickScan(driver, tree, images);
     EXPECT_EQ(presenter->NextAction(), UninstallWindowAction::Close);
     EXPECT_EQ(presenter->PendingMessage().text, L"");
 }
