@@ -1,0 +1,708 @@
+#include "ui/main_window.h"
+
+#include <utility>
+
+#include "frame/reg_jump.h"
+#include "inventory/analysis_thread.h"
+#include "inventory/software_cache.h"
+#include "mainview/main_window_texts.h"
+
+namespace zentu {
+namespace {
+
+constexpr UINT kRunPendingCallsMessage = WM_APP + 1;  // the analysis waits for a call on this thread
+constexpr UINT_PTR kStartupTimer = 1;
+constexpr UINT kStartupDelayMs = 10;
+constexpr WPARAM kMoveByCaption = 0xF012;  // SC_MOVE with the caption hit code
+
+// The window in design pixels (96 DPI); controls keep their distance to the edges they are anchored to.
+constexpr int kDesignWidth = 783;
+constexpr int kDesignHeight = 580;
+constexpr int kTopBandHeight = 82;
+constexpr int kRightMargin = 22;
+constexpr int kListLeft = 176;
+constexpr int kListTop = 134;
+constexpr int kListBottomMargin = 109;  // from the list's bottom to the window's bottom
+constexpr int kDetailsBottomMargin = 101;
+constexpr int kDetailsHeight = 70;
+constexpr int kCategoryLeft = 12;
+constexpr int kCategoryTop = 152;
+constexpr int kCategoryStep = 51;
+constexpr int kCategoryWidth = 157;
+constexpr int kCategoryHeight = 43;
+constexpr int kCategoryTextLeft = 10;
+constexpr int kCategoryTextWidth = 136;
+constexpr int kSearchWidth = 180;
+constexpr int kSearchHeight = 24;
+
+COLORREF Mix(COLORREF a, COLORREF b, int percentOfB) {
+    auto channel = [&](int shift) {
+        const int x = (a >> shift) & 0xFF;
+        const int y = (b >> shift) & 0xFF;
+        return static_cast<COLORREF>((x * (100 - percentOfB) + y * percentOfB) / 100) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
+void Fill(HDC dc, const RECT& rect, COLORREF colour) {
+    ::SetBkColor(dc, colour);
+    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+}
+
+void Frame(HDC dc, const RECT& rect, COLORREF colour) {
+    UniqueHBrush brush(::CreateSolidBrush(colour));
+    ::FrameRect(dc, &rect, brush.get());
+}
+
+void Text(HDC dc, const std::wstring& text, RECT rect, COLORREF colour, HFONT font, UINT format) {
+    SelectedObject selected(dc, font);
+    ::SetTextColor(dc, colour);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
+}
+
+HWND CreateChild(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id) {
+    return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+}
+
+// A title-bar button's glyph drawn with lines in the title's colours (no symbol font needed).
+void DrawCaptionButton(HDC dc, const RECT& rect, int id, bool pressed) {
+    const COLORREF accent = ::GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF glyph = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+    Fill(dc, rect, pressed ? Mix(accent, RGB(0, 0, 0), 20) : accent);
+    const int size = ((rect.bottom - rect.top) * 2 / 5) | 1;
+    const int left = rect.left + (rect.right - rect.left - size) / 2;
+    const int top = rect.top + (rect.bottom - rect.top - size) / 2;
+    const int penWidth = size >= 13 ? 2 : 1;
+    UniqueHPen pen(::CreatePen(PS_SOLID, penWidth, glyph));
+    SelectedObject selectedPen(dc, pen.get());
+    SelectedObject noFill(dc, ::GetStockObject(NULL_BRUSH));
+    switch (id) {
+        case main_control::kMinimize:
+            ::MoveToEx(dc, left, top + size - penWidth, nullptr);
+            ::LineTo(dc, left + size, top + size - penWidth);
+            break;
+        case main_control::kMaximize:
+            ::Rectangle(dc, left, top, left + size, top + size);
+            break;
+        case main_control::kRestore: {
+            const int offset = size / 4 + 1;
+            ::Rectangle(dc, left, top + offset, left + size - offset, top + size);
+            ::MoveToEx(dc, left + offset, top + offset, nullptr);
+            ::LineTo(dc, left + offset, top);
+            ::LineTo(dc, left + size, top);
+            ::LineTo(dc, left + size, top + size - offset);
+            ::LineTo(dc, left + size - offset, top + size - offset);
+            break;
+        }
+        default:  // close
+            ::MoveToEx(dc, left, top, nullptr);
+            ::LineTo(dc, left + size, top + size);
+            ::MoveToEx(dc, left + size - 1, top, nullptr);
+            ::LineTo(dc, left - 1, top + size);
+            break;
+    }
+}
+
+}  // namespace
+
+TUninstallForm_Main::TUninstallForm_Main(const Platform& platform)
+    : platform_(platform),
+      messages_(DefaultMainMessages()),
+      captions_(DefaultMainCaptions()),
+      dispatcher_([this] { ::PostMessageW(hwnd(), kRunPendingCallsMessage, 0, 0); }),
+      presenter_(*this, messages_, platform.system),
+      compare_([this](const SoftwareListItem& a, const SoftwareListItem& b) { return presenter_.CompareItems(a, b); }) {
+}
+
+TUninstallForm_Main::~TUninstallForm_Main() { DestroyWindowNow(); }
+
+bool TUninstallForm_Main::Create() {
+    appIcon_ = DrawDefaultProgramIcon(32);
+    if (!CreateTopLevel(kMainWindowClass, Caption(main_caption::kWindow).c_str(),
+                        WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_APPWINDOW,
+                        appIcon_.get())) {
+        return false;
+    }
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int width = scale_(kDesignWidth);
+    const int height = scale_(kDesignHeight);
+    ::SetWindowPos(hwnd(), nullptr, work.left + (work.right - work.left - width) / 2,
+                   work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
+void TUninstallForm_Main::Show(int showCommand) {
+    ::ShowWindow(hwnd(), showCommand);
+    ::UpdateWindow(hwnd());
+}
+
+void TUninstallForm_Main::OnCreate() {
+    scale_ = DpiScale(DpiOfWindow(hwnd()));
+    CreateFonts();
+    images_ = std::make_unique<ProgramImages>(scale_);
+    const HWND window = hwnd();
+    for (int i = 0; i < static_cast<int>(kCategoryButtons.size()); ++i) {
+        HWND button = CreateChild(window, WC_BUTTONW, Caption(kCategoryButtons[i].captionKey).c_str(),
+                                  BS_OWNERDRAW | WS_TABSTOP, main_control::kCategoryFirst + i);
+        ::SetWindowSubclass(button, &TUninstallForm_Main::HoverProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    CreateChild(window, WC_BUTTONW, Caption(main_caption::kUninstall).c_str(), BS_OWNERDRAW | WS_TABSTOP,
+                main_control::kUninstall);
+    CreateChild(window, WC_BUTTONW, Caption(main_caption::kForcedUninstall).c_str(), BS_OWNERDRAW | WS_TABSTOP,
+                main_control::kForcedUninstall);
+    CreateChild(window, WC_BUTTONW, Caption(main_caption::kBatchUninstall).c_str(), BS_OWNERDRAW | WS_TABSTOP,
+                main_control::kBatchUninstall);
+    HWND edit = CreateChild(window, WC_EDITW, presenter_.SearchPlaceholder().c_str(),
+                            WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, main_control::kSearchEdit);
+    ::SetWindowSubclass(edit, &TUninstallForm_Main::SearchEditProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    CreateChild(window, WC_BUTTONW, L"", BS_OWNERDRAW, main_control::kSearchClear);
+    ::ShowWindow(Control(main_control::kSearchClear), SW_HIDE);
+    const std::pair<int, const wchar_t*> captionButtons[] = {{main_control::kMinimize, main_message::kMin},
+                                                             {main_control::kMaximize, main_message::kMax},
+                                                             {main_control::kRestore, main_message::kReset},
+                                                             {main_control::kClose, main_message::kClose}};
+    for (const auto& [id, hint] : captionButtons) {
+        CreateChild(window, WC_BUTTONW, messages_.Text(hint).c_str(), BS_OWNERDRAW, id);
+    }
+    list_.Create(window, main_control::kSoftwareList, images_->Small(), scale_);
+    ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    ::SendMessageW(list_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    SetNameColumnCaption(Caption(main_caption::kColumnName));
+    list_.SetColumnCaption(1, Caption(main_caption::kColumnSize));
+    list_.SetColumnCaption(2, Caption(main_caption::kColumnDate));
+    ::DragAcceptFiles(window, TRUE);
+}
+
+void TUninstallForm_Main::CreateFonts() {
+    font_ = CreateMessageFont(scale_);
+    boldFont_ = CreateMessageFont(scale_, FW_BOLD);
+    titleFont_ = CreateMessageFont(scale_, FW_BOLD, 170);
+    categoryFont_ = CreateMessageFont(scale_, FW_NORMAL, 120);
+    categoryBoldFont_ = CreateMessageFont(scale_, FW_BOLD, 120);
+    linkFont_ = CreateMessageFont(scale_, FW_NORMAL, 100, true);
+}
+
+void TUninstallForm_Main::Layout() {
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    const int width = scale_.ToDesign(client.right);
+    const int height = scale_.ToDesign(client.bottom);
+    auto place = [&](int id, int x, int y, int w, int h) {
+        ::SetWindowPos(Control(id), nullptr, scale_(x), scale_(y), scale_(w), scale_(h), SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    for (int i = 0; i < static_cast<int>(kCategoryButtons.size()); ++i) {
+        place(main_control::kCategoryFirst + i, kCategoryLeft, kCategoryTop + i * kCategoryStep, kCategoryWidth,
+              kCategoryHeight);
+    }
+    place(main_control::kUninstall, 174, 88, 130, 32);
+    place(main_control::kForcedUninstall, 310, 88, 130, 32);
+    place(main_control::kBatchUninstall, 450, 95, 125, 18);
+    const int searchLeft = width - kRightMargin - kSearchWidth;
+    place(main_control::kSearchEdit, searchLeft, 92, kSearchWidth - kSearchHeight, kSearchHeight);
+    place(main_control::kSearchClear, searchLeft + kSearchWidth - kSearchHeight, 92, kSearchHeight, kSearchHeight);
+    place(main_control::kSoftwareList, kListLeft, kListTop, width - kListLeft - kRightMargin,
+          height - kListTop - kListBottomMargin);
+    list_.FitColumns(scale_);
+
+    // The title-bar buttons take the system's caption-button size.
+    const int buttonWidth = scale_.ToDesign(scale_.Metric(SM_CXSIZE));
+    const int buttonHeight = scale_.ToDesign(scale_.Metric(SM_CYSIZE));
+    const int buttonsLeft = width - 6 - 3 * buttonWidth;
+    place(main_control::kMinimize, buttonsLeft, 6, buttonWidth, buttonHeight);
+    place(main_control::kMaximize, buttonsLeft + buttonWidth, 6, buttonWidth, buttonHeight);
+    place(main_control::kRestore, buttonsLeft + buttonWidth, 6, buttonWidth, buttonHeight);
+    place(main_control::kClose, buttonsLeft + 2 * buttonWidth, 6, buttonWidth, buttonHeight);
+    const bool maximized = ::IsZoomed(hwnd());
+    ::ShowWindow(Control(main_control::kMaximize), maximized ? SW_HIDE : SW_SHOW);
+    ::ShowWindow(Control(main_control::kRestore), maximized ? SW_SHOW : SW_HIDE);
+    ::InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void TUninstallForm_Main::OnSize() {
+    Layout();
+    RECT window{};
+    ::GetWindowRect(hwnd(), &window);
+    UniqueHRgn region(::CreateRoundRectRgn(0, 0, window.right - window.left + 1, window.bottom - window.top + 1,
+                                           scale_(5), scale_(5)));
+    // The window owns the region from here on.
+    if (region && ::SetWindowRgn(hwnd(), region.get(), TRUE)) region.release();
+}
+
+void TUninstallForm_Main::OnDpiChanged(UINT dpi, const RECT& suggested) {
+    scale_ = DpiScale(dpi);
+    CreateFonts();
+    ::SendMessageW(Control(main_control::kSearchEdit), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+    ::SendMessageW(list_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+    ::SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TUninstallForm_Main::OnFirstActivation() {
+    firstActivation_ = false;
+    ::SetTimer(hwnd(), kStartupTimer, kStartupDelayMs, nullptr);
+    // The shell runs without elevation; its drops must reach this elevated window.
+    AllowDropMessages(platform_.system);
+}
+
+void TUninstallForm_Main::BuildInventory() {
+    InventoryOptions options;
+    options.cachePath = GetSoftwareCachePath(platform_);
+    options.itemsText = messages_.Text(main_message::kItems);
+    options.oneItemText = messages_.Text(main_message::kOneItem);
+    options.analysisFactory = MakeAnalysisFactory(platform_, dispatcher_, &list_, images_.get());
+    inventory_ = std::make_unique<TSoftwareInfo>(platform_, std::move(options));
+    inventory_->SetCaptions(messages_.Text(main_message::kFile), messages_.Text(main_message::kRegistry));
+    presenter_.SetInventory(inventory_.get());
+    presenter_.SelectCategory(0);
+}
+
+void TUninstallForm_Main::SortList() { list_.Sort(compare_, presenter_.SortOrder()); }
+
+void TUninstallForm_Main::FocusList() { ::SetFocus(list_.hwnd()); }
+
+void TUninstallForm_Main::FocusSearch() { ::SetFocus(Control(main_control::kSearchEdit)); }
+
+void TUninstallForm_Main::ShowCategories() {
+    for (int i = 0; i < static_cast<int>(kCategoryButtons.size()); ++i) {
+        ::InvalidateRect(Control(main_control::kCategoryFirst + i), nullptr, FALSE);
+    }
+}
+
+std::wstring TUninstallForm_Main::SearchText() const {
+    HWND edit = Control(main_control::kSearchEdit);
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(edit)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void TUninstallForm_Main::SetSearchText(const std::wstring& text) {
+    ::SetWindowTextW(Control(main_control::kSearchEdit), text.c_str());
+}
+
+void TUninstallForm_Main::SetSearchLook(SearchLook look) {
+    searchLook_ = look;
+    ::InvalidateRect(Control(main_control::kSearchEdit), nullptr, TRUE);
+}
+
+void TUninstallForm_Main::ShowSearchClearButton(bool visible) {
+    ::ShowWindow(Control(main_control::kSearchClear), visible ? SW_SHOW : SW_HIDE);
+}
+
+void TUninstallForm_Main::ShowDetails(const DetailsPane& details) {
+    details_ = details;
+    ::InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void TUninstallForm_Main::ShowInstance() {
+    if (::IsIconic(hwnd())) ::ShowWindow(hwnd(), SW_RESTORE);
+    ::ShowWindow(hwnd(), SW_SHOW);
+    ::SetForegroundWindow(hwnd());
+}
+
+void TUninstallForm_Main::ToggleMaximized() { ::ShowWindow(hwnd(), ::IsZoomed(hwnd()) ? SW_RESTORE : SW_MAXIMIZE); }
+
+void TUninstallForm_Main::OnFileDropped(const std::wstring& /*path*/) {
+    // The forced uninstall of a dropped file arrives with the forced uninstall window.
+}
+
+void TUninstallForm_Main::OnCommand(int id, int code, HWND /*control*/) {
+    if (id >= main_control::kCategoryFirst &&
+        id < main_control::kCategoryFirst + static_cast<int>(kCategoryButtons.size())) {
+        if (code == BN_CLICKED) presenter_.SelectCategory(id - main_control::kCategoryFirst);
+        return;
+    }
+    switch (id) {
+        case main_control::kUninstall:
+        case main_control::kForcedUninstall:
+            // The pair shows which of the two was used last; what they start comes with the uninstall windows.
+            forcedModeActive_ = id == main_control::kForcedUninstall;
+            FocusList();
+            ::InvalidateRect(Control(main_control::kUninstall), nullptr, FALSE);
+            ::InvalidateRect(Control(main_control::kForcedUninstall), nullptr, FALSE);
+            break;
+        case main_control::kBatchUninstall:
+            presenter_.ToggleBatchMode();
+            ::InvalidateRect(Control(id), nullptr, FALSE);
+            break;
+        case main_control::kSearchEdit:
+            if (code == EN_SETFOCUS) presenter_.SearchEnter(SearchText());
+            if (code == EN_KILLFOCUS) presenter_.SearchExit(SearchText());
+            break;
+        case main_control::kSearchClear:
+            presenter_.SearchClearClick();
+            break;
+        case main_control::kMinimize:
+            ::ShowWindow(hwnd(), SW_MINIMIZE);
+            break;
+        case main_control::kMaximize:
+        case main_control::kRestore:
+            ToggleMaximized();
+            break;
+        case main_control::kClose:
+            ::PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+LRESULT TUninstallForm_Main::OnNotify(const NMHDR& header) {
+    if (header.idFrom != static_cast<UINT_PTR>(main_control::kSoftwareList)) return 0;
+    switch (header.code) {
+        case LVN_ITEMCHANGED: {
+            const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+            if ((change.uChanged & LVIF_STATE) && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED)) {
+                presenter_.SelectItem(list_.SelectedRow());
+            }
+            break;
+        }
+        case LVN_COLUMNCLICK:
+            presenter_.ColumnClick(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+void TUninstallForm_Main::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    HDC dc = item.hDC;
+    const RECT& rect = item.rcItem;
+    const int id = static_cast<int>(item.CtlID);
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    const COLORREF accent = ::GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    wchar_t textBuffer[256] = {};
+    ::GetWindowTextW(item.hwndItem, textBuffer, 256);
+    const std::wstring text = textBuffer;
+
+    if (id >= main_control::kCategoryFirst &&
+        id < main_control::kCategoryFirst + static_cast<int>(kCategoryButtons.size())) {
+        const int index = id - main_control::kCategoryFirst;
+        const int picture = presenter_.CategoryPicture(index);
+        COLORREF back = face;
+        COLORREF fore = ::GetSysColor(COLOR_BTNTEXT);
+        if (picture == category_picture::kSelected) {
+            back = accent;
+            fore = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+        } else if (picture == category_picture::kHovered) {
+            back = Mix(face, accent, 25);
+        }
+        Fill(dc, rect, back);
+        RECT textRect{rect.left + scale_(kCategoryTextLeft), rect.top,
+                      rect.left + scale_(kCategoryTextLeft + kCategoryTextWidth), rect.bottom};
+        Text(dc, text, textRect, fore, presenter_.IsCategoryBold(index) ? categoryBoldFont_.get() : categoryFont_.get(),
+             DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+        return;
+    }
+    switch (id) {
+        case main_control::kUninstall:
+        case main_control::kForcedUninstall: {
+            const bool active = (id == main_control::kForcedUninstall) == forcedModeActive_;
+            COLORREF back = active ? ::GetSysColor(COLOR_WINDOW) : accent;
+            if (pressed) back = Mix(back, RGB(0, 0, 0), 15);
+            Fill(dc, rect, back);
+            Frame(dc, rect, Mix(accent, RGB(0, 0, 0), 20));
+            Text(dc, text, rect, active ? ::GetSysColor(COLOR_WINDOWTEXT) : ::GetSysColor(COLOR_HIGHLIGHTTEXT),
+                 boldFont_.get(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            break;
+        }
+        case main_control::kBatchUninstall: {
+            Fill(dc, rect, face);
+            // A switch: a rounded track with the knob at the side that is on.
+            const int trackWidth = scale_(30);
+            const int trackHeight = rect.bottom - rect.top - scale_(2);
+            RECT track{rect.left, rect.top + scale_(1), rect.left + trackWidth, rect.top + scale_(1) + trackHeight};
+            const bool on = presenter_.BatchMode();
+            UniqueHBrush trackBrush(::CreateSolidBrush(on ? accent : ::GetSysColor(COLOR_BTNSHADOW)));
+            SelectedObject brush(dc, trackBrush.get());
+            SelectedObject pen(dc, ::GetStockObject(NULL_PEN));
+            ::RoundRect(dc, track.left, track.top, track.right, track.bottom, trackHeight, trackHeight);
+            UniqueHBrush knobBrush(::CreateSolidBrush(::GetSysColor(COLOR_WINDOW)));
+            SelectedObject knob(dc, knobBrush.get());
+            const int knobSize = trackHeight - scale_(4);
+            const int knobLeft = on ? track.right - scale_(2) - knobSize : track.left + scale_(2);
+            ::Ellipse(dc, knobLeft, track.top + scale_(2), knobLeft + knobSize, track.top + scale_(2) + knobSize);
+            RECT label{track.right + scale_(6), rect.top, rect.right, rect.bottom};
+            Text(dc, text, label, ::GetSysColor(COLOR_BTNTEXT), font_.get(), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            break;
+        }
+        case main_control::kSearchClear: {
+            Fill(dc, rect, ::GetSysColor(COLOR_WINDOW));
+            UniqueHFont cross = CreateMessageFont(scale_, FW_NORMAL, 110);
+            Text(dc, L"\u00D7", rect, ::GetSysColor(pressed ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT), cross.get(),
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            break;
+        }
+        case main_control::kMinimize:
+        case main_control::kMaximize:
+        case main_control::kRestore:
+        case main_control::kClose:
+            DrawCaptionButton(dc, rect, id, pressed);
+            break;
+        default:
+            break;
+    }
+}
+
+void TUninstallForm_Main::OnPaint() {
+    PAINTSTRUCT paint{};
+    HDC windowDc = ::BeginPaint(hwnd(), &paint);
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    // Drawn off screen first, so that a refill or a resize never flickers.
+    HDC dc = ::CreateCompatibleDC(windowDc);
+    UniqueHBitmap buffer(::CreateCompatibleBitmap(windowDc, client.right, client.bottom));
+    {
+        SelectedObject bitmap(dc, buffer.get());
+        const COLORREF accent = ::GetSysColor(COLOR_HIGHLIGHT);
+        const COLORREF accentText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+        Fill(dc, client, ::GetSysColor(COLOR_BTNFACE));
+        RECT band{0, 0, client.right, scale_(kTopBandHeight)};
+        Fill(dc, band, accent);
+
+        // The logo: a ring around an arrow pointing out of a box, in the title's colours.
+        {
+            const int x = scale_(18);
+            const int y = scale_(17);
+            const int size = scale_(48);
+            UniqueHBrush ring(::CreateSolidBrush(accentText));
+            UniqueHBrush inner(::CreateSolidBrush(accent));
+            SelectedObject pen(dc, ::GetStockObject(NULL_PEN));
+            {
+                SelectedObject brush(dc, ring.get());
+                ::Ellipse(dc, x, y, x + size, y + size);
+            }
+            {
+                SelectedObject brush(dc, inner.get());
+                const int inset = scale_(5);
+                ::Ellipse(dc, x + inset, y + inset, x + size - inset, y + size - inset);
+            }
+            SelectedObject brush(dc, ring.get());
+            const int cx = x + size / 2;
+            const POINT arrow[] = {{cx, y + scale_(10)},
+                                   {cx + scale_(11), y + scale_(22)},
+                                   {cx + scale_(4), y + scale_(22)},
+                                   {cx + scale_(4), y + scale_(36)},
+                                   {cx - scale_(4), y + scale_(36)},
+                                   {cx - scale_(4), y + scale_(22)},
+                                   {cx - scale_(11), y + scale_(22)}};
+            ::Polygon(dc, arrow, 7);
+        }
+        RECT title{scale_(80), scale_(18), client.right - scale_(140), scale_(52)};
+        Text(dc, Caption(main_caption::kWindow), title, accentText, titleFont_.get(), DT_LEFT | DT_TOP | DT_SINGLELINE);
+        RECT version{scale_(82), scale_(52), client.right - scale_(140), scale_(72)};
+        Text(dc, Caption(main_caption::kVersion), version, Mix(accentText, accent, 25), font_.get(),
+             DT_LEFT | DT_TOP | DT_SINGLELINE);
+
+        // The details pane under the list.
+        RECT pane{scale_(kListLeft), client.bottom - scale_(kDetailsBottomMargin), client.right - scale_(kRightMargin),
+                  client.bottom - scale_(kDetailsBottomMargin - kDetailsHeight)};
+        Fill(dc, pane, ::GetSysColor(COLOR_WINDOW));
+        Frame(dc, pane, ::GetSysColor(COLOR_BTNSHADOW));
+        helpLinkRect_ = RECT{};
+        const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
+        const COLORREF grey = ::GetSysColor(COLOR_GRAYTEXT);
+        if (details_.showInfo) {
+            RECT info{pane.left + scale_(10), pane.top + scale_(6), pane.right - scale_(10), pane.bottom - scale_(4)};
+            Text(dc, Caption(main_caption::kBottomInfo), info, grey, font_.get(),
+                 DT_LEFT | DT_WORDBREAK | DT_END_ELLIPSIS);
+        } else {
+            const int iconSize = images_ ? scale_.Metric(SM_CXICON) : 0;
+            if (images_ && images_->Large()) {
+                ::ImageList_Draw(images_->Large(), details_.imageIndex, dc, pane.left + scale_(10),
+                                 pane.top + (pane.bottom - pane.top - iconSize) / 2, ILD_TRANSPARENT);
+            }
+            const int left = pane.left + scale_(20) + iconSize;
+            const int lineHeight = scale_(20);
+            RECT name{left, pane.top + scale_(5), pane.right - scale_(10), pane.top + scale_(5) + lineHeight};
+            Text(dc, details_.name, name, text, boldFont_.get(), DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
+            int x = left;
+            const int secondLine = name.bottom;
+            auto field = [&](const wchar_t* captionKey, const std::wstring& value, int top, bool link) {
+                RECT captionRect{x, top, x + scale_(70), top + lineHeight};
+                Text(dc, Caption(captionKey), captionRect, grey, font_.get(), DT_LEFT | DT_SINGLELINE);
+                RECT valueRect{x + scale_(70), top, x + scale_(250), top + lineHeight};
+                if (link) {
+                    SIZE extent{};
+                    SelectedObject font(dc, linkFont_.get());
+                    ::GetTextExtentPoint32W(dc, value.c_str(), static_cast<int>(value.size()), &extent);
+                    helpLinkRect_ =
+                        RECT{valueRect.left, valueRect.top,
+                             valueRect.left +
+                                 (extent.cx < pane.right - valueRect.left ? extent.cx : pane.right - valueRect.left),
+                             valueRect.top + extent.cy};
+                    valueRect.right = pane.right - scale_(10);
+                }
+                Text(dc, value, valueRect, link ? ::GetSysColor(COLOR_HOTLIGHT) : text,
+                     link ? linkFont_.get() : font_.get(), DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
+            };
+            if (details_.showVersion) {
+                field(main_caption::kVersionCaption, details_.version, secondLine, false);
+                x += scale_(250);
+            }
+            if (details_.showPublisher) field(main_caption::kPublisherCaption, details_.publisher, secondLine, false);
+            x = left;
+            if (details_.showHelpInfo) {
+                field(main_caption::kHelpInfoCaption, details_.helpInfo, secondLine + lineHeight, details_.helpIsLink);
+            }
+        }
+        Frame(dc, client, Mix(accent, RGB(0, 0, 0), 25));
+        ::BitBlt(windowDc, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    }
+    ::DeleteDC(dc);
+    ::EndPaint(hwnd(), &paint);
+}
+
+void TUninstallForm_Main::OnBackgroundPress(int x, int y) {
+    const POINT point{x, y};
+    if (details_.helpIsLink && ::PtInRect(&helpLinkRect_, point)) {
+        platform_.shell.Execute(L"open", details_.helpInfo, L"", L"", show::kNormal);
+        return;
+    }
+    FocusList();
+    if (::IsZoomed(hwnd())) return;
+    ::ReleaseCapture();
+    ::SendMessageW(hwnd(), WM_SYSCOMMAND, kMoveByCaption, 0);
+}
+
+LRESULT TUninstallForm_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            OnCreate();
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && firstActivation_) OnFirstActivation();
+            break;
+        case WM_TIMER:
+            if (wParam == kStartupTimer) {
+                ::KillTimer(hwnd(), kStartupTimer);
+                BuildInventory();
+                return 0;
+            }
+            break;
+        case kRunPendingCallsMessage:
+            dispatcher_.RunPending();
+            return 0;
+        case kShowInstanceMessage:
+            if (wParam == kShowInstanceWParam && lParam == kShowInstanceLParam) ShowInstance();
+            return 0;
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_NOTIFY:
+            return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        case WM_DRAWITEM:
+            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_CTLCOLOREDIT:
+            if (reinterpret_cast<HWND>(lParam) == Control(main_control::kSearchEdit)) {
+                HDC dc = reinterpret_cast<HDC>(wParam);
+                ::SetTextColor(
+                    dc, ::GetSysColor(searchLook_ == SearchLook::Placeholder ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+                ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+                return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+            }
+            break;
+        case WM_ERASEBKGND:
+            return 1;  // WM_PAINT covers the whole client area
+        case WM_PAINT:
+            OnPaint();
+            return 0;
+        case WM_SIZE:
+            OnSize();
+            return 0;
+        case kDpiChangedMessage:
+            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_GETMINMAXINFO: {
+            // Maximized, the window fills the work area of its monitor, not the whole screen.
+            HMONITOR monitor = ::MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONEAREST);
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (monitor && ::GetMonitorInfoW(monitor, &info)) {
+                auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+                limits->ptMaxPosition =
+                    POINT{info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
+                limits->ptMaxSize = POINT{info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top};
+            }
+            return 0;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+            OnBackgroundPress(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            if (static_cast<short>(HIWORD(lParam)) < scale_(kTopBandHeight)) ToggleMaximized();
+            return 0;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT && details_.helpIsLink) {
+                POINT cursor{};
+                ::GetCursorPos(&cursor);
+                ::ScreenToClient(hwnd(), &cursor);
+                if (::PtInRect(&helpLinkRect_, cursor)) {
+                    ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+                    return TRUE;
+                }
+            }
+            break;
+        case WM_DROPFILES: {
+            auto drop = reinterpret_cast<HDROP>(wParam);
+            wchar_t path[MAX_PATH] = {};
+            const bool got = ::DragQueryFileW(drop, 0, path, MAX_PATH) > 0;
+            ::DragFinish(drop);
+            if (got) OnFileDropped(path);
+            return 0;
+        }
+        case WM_CLOSE:
+            presenter_.SetClosing();
+            break;
+        case WM_DESTROY:
+            // The analysis ends while the list it writes to still exists.
+            presenter_.SetInventory(nullptr);
+            inventory_.reset();
+            ::PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefaultHandling(message, wParam, lParam);
+}
+
+LRESULT CALLBACK TUninstallForm_Main::SearchEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                                          UINT_PTR /*subclassId*/, DWORD_PTR self) noexcept {
+    auto* window = reinterpret_cast<TUninstallForm_Main*>(self);
+    try {
+        if (message == WM_CHAR && wParam == VK_ESCAPE) return 0;  // no beep: Esc is handled at key up
+        if (message == WM_KEYUP) {
+            const LRESULT result = ::DefSubclassProc(edit, message, wParam, lParam);
+            window->presenter_.SearchKeyUp(static_cast<int>(wParam), window->SearchText());
+            return result;
+        }
+    } catch (const std::exception&) {
+        // A failed refill leaves the list as it was.
+    }
+    return ::DefSubclassProc(edit, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TUninstallForm_Main::HoverProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                                     UINT_PTR /*subclassId*/, DWORD_PTR self) noexcept {
+    auto* window = reinterpret_cast<TUninstallForm_Main*>(self);
+    const int index = ::GetDlgCtrlID(button) - main_control::kCategoryFirst;
+    if (message == WM_MOUSEMOVE && window->presenter_.CategoryPicture(index) != category_picture::kHovered) {
+        TRACKMOUSEEVENT track{};
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = button;
+        ::TrackMouseEvent(&track);
+        window->presenter_.HoverCategory(index);
+    } else if (message == WM_MOUSELEAVE) {
+        window->presenter_.HoverCategory(-1);
+    }
+    return ::DefSubclassProc(button, message, wParam, lParam);
+}
+
+}  // namespace zentu

@@ -1,0 +1,126 @@
+// TUninstallForm_Main: the borderless main window, wiring its controls to the MainPresenter.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "frame/message_texts.h"
+#include "inventory/software_info.h"
+#include "inventory/ui_dispatcher.h"
+#include "mainview/main_presenter.h"
+#include "mainview/main_view.h"
+#include "ui/dpi_scale.h"
+#include "ui/program_images.h"
+#include "ui/software_list_view.h"
+#include "ui/window_base.h"
+
+namespace zentu {
+
+// The window's class name, which a second instance looks for.
+inline constexpr wchar_t kMainWindowClass[] = L"TUninstallForm_Main";
+// The message a second instance sends (WM_USER + 159) with these parameters to bring this one forward.
+inline constexpr UINT kShowInstanceMessage = WM_USER + 159;
+inline constexpr WPARAM kShowInstanceWParam = 39819;
+inline constexpr LPARAM kShowInstanceLParam = 9536;
+
+// Control ids, for the window's own routing and for tests that drive the window.
+namespace main_control {
+inline constexpr int kCategoryFirst = 100;  // six category buttons, top to bottom
+inline constexpr int kUninstall = 110;
+inline constexpr int kForcedUninstall = 111;
+inline constexpr int kBatchUninstall = 112;
+inline constexpr int kSearchEdit = 120;
+inline constexpr int kSearchClear = 121;
+inline constexpr int kSoftwareList = 130;
+inline constexpr int kMinimize = 140;
+inline constexpr int kMaximize = 141;
+inline constexpr int kRestore = 142;
+inline constexpr int kClose = 143;
+}  // namespace main_control
+
+class TUninstallForm_Main final : public WindowBase, private MainView {
+public:
+    // The platform outlives the window.
+    explicit TUninstallForm_Main(const Platform& platform);
+    ~TUninstallForm_Main() override;
+
+    // Creates the window, centred on the screen, hidden; false when it cannot be made.
+    bool Create();
+    void Show(int showCommand);
+
+    // For tests and the entry point.
+    const MainPresenter& Presenter() const { return presenter_; }
+    const TSoftwareInfo* Inventory() const { return inventory_.get(); }
+    SoftwareListView& List() { return list_; }
+    const DetailsPane& Details() const { return details_; }
+
+private:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // MainView
+    SoftwareListSink& ListSink() override { return list_; }
+    size_t ListItemCount() const override { return list_.ItemCount(); }
+    void SortList() override;
+    void ClearListSelection() override { list_.ClearSelection(); }
+    void FocusList() override;
+    void SetNameColumnCaption(const std::wstring& caption) override { list_.SetColumnCaption(0, caption); }
+    void ShowCategories() override;
+    void FocusSearch() override;
+    void SetSearchText(const std::wstring& text) override;
+    void SetSearchLook(SearchLook look) override;
+    void ShowSearchClearButton(bool visible) override;
+    void ClearAllChecks() override { list_.ClearChecks(); }
+    void ShowCheckBoxes(bool visible) override { list_.ShowCheckBoxes(visible); }
+    void ShowDetails(const DetailsPane& details) override;
+
+    void OnCreate();
+    void OnFirstActivation();
+    void BuildInventory();
+    void OnCommand(int id, int code, HWND control);
+    LRESULT OnNotify(const NMHDR& header);
+    void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void OnPaint();
+    void OnSize();
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
+    void OnBackgroundPress(int x, int y);
+    void OnFileDropped(const std::wstring& path);
+    void ShowInstance();
+    void ToggleMaximized();
+    void CreateFonts();
+    void Layout();
+    std::wstring SearchText() const;
+    HWND Control(int id) const noexcept { return ::GetDlgItem(hwnd(), id); }
+    const std::wstring& Caption(const wchar_t* key) const { return captions_.Text(key); }
+
+    static LRESULT CALLBACK SearchEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                                UINT_PTR subclassId, DWORD_PTR self) noexcept;
+    static LRESULT CALLBACK HoverProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR subclassId,
+                                           DWORD_PTR self) noexcept;
+
+    const Platform platform_;
+    MessageTexts messages_;
+    MessageTexts captions_;
+    DpiScale scale_;
+    UniqueHFont font_;
+    UniqueHFont boldFont_;
+    UniqueHFont titleFont_;
+    UniqueHFont categoryFont_;
+    UniqueHFont categoryBoldFont_;
+    UniqueHFont linkFont_;
+    UniqueHIcon appIcon_;
+    std::unique_ptr<ProgramImages> images_;
+    SoftwareListView list_;
+    DetailsPane details_;
+    RECT helpLinkRect_{};
+    SearchLook searchLook_ = SearchLook::Placeholder;
+    bool forcedModeActive_ = false;
+    bool firstActivation_ = true;
+    QueuedDispatcher dispatcher_;
+    MainPresenter presenter_;
+    SoftwareListView::Compare compare_;
+    // Last: destroyed first, so that its analysis ends while the list, images and dispatcher exist.
+    std::unique_ptr<TSoftwareInfo> inventory_;
+};
+
+}  // namespace zentu
