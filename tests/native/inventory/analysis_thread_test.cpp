@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -27,13 +28,21 @@ public:
     void Clear() override {}
     void AddItem(const SoftwareListItem&) override {}
     void UpdateItem(const SoftwareListItem& item) override {
-        std::lock_guard lock(mutex_);
-        updates_.push_back(item);
+        size_t count = 0;
+        {
+            std::lock_guard lock(mutex_);
+            updates_.push_back(item);
+            count = updates_.size();
+        }
+        if (onUpdate) onUpdate(count);
     }
     std::vector<SoftwareListItem> Updates() {
         std::lock_guard lock(mutex_);
         return updates_;
     }
+
+    // Runs on the owner thread while the worker waits for the result to be taken.
+    std::function<void(size_t updates)> onUpdate;
 
 private:
     std::mutex mutex_;
@@ -339,24 +348,27 @@ TEST(AnalysisDuringRefreshTest, RecordsAppendedDuringAPassAreSafeAndAnalysedToo)
         ASSERT_NE(analysis, nullptr);
         ASSERT_EQ(inventory.Count(), kFirstPrograms);
 
-        int published = 0;
+        // Refresh from inside a result's publication: the worker is then certainly in the middle of a
+        // pass, waiting for this thread. (Counting dispatcher wake-ups does not work: one wake-up may
+        // run every result of a pass.)
         int refreshes = 0;
+        sink.onUpdate = [&](size_t updates) {
+            if (refreshes >= kRefreshes || updates < static_cast<size_t>(3 * (refreshes + 1))) return;
+            {
+                auto lock = env.Lock();
+                for (int i = 0; i < kProgramsPerRefresh; ++i) {
+                    AddInstalledProgram(env.fake, kFirstPrograms + refreshes * kProgramsPerRefresh + i);
+                }
+            }
+            ++refreshes;
+            inventory.RefreshInventory();
+        };
         const auto deadline = std::chrono::steady_clock::now() + kGiveUp;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (dispatcher.WaitAndRunPending(5)) ++published;
-            // Right after a result was taken the worker is busy with the next record: refresh now.
-            if (refreshes < kRefreshes && published >= 3 * (refreshes + 1)) {
-                {
-                    auto lock = env.Lock();
-                    for (int i = 0; i < kProgramsPerRefresh; ++i) {
-                        AddInstalledProgram(env.fake, kFirstPrograms + refreshes * kProgramsPerRefresh + i);
-                    }
-                }
-                inventory.RefreshInventory();
-                ++refreshes;
-            }
+            dispatcher.WaitAndRunPending(5);
             if (refreshes == kRefreshes && analysis->IsIdle()) break;
         }
+        sink.onUpdate = nullptr;
         ASSERT_TRUE(analysis->IsIdle());
         ASSERT_EQ(refreshes, kRefreshes);
 
