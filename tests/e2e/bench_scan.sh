@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# bench_scan.sh [BUILD_DIR] [SCALE]: times zentu-cli's full leftover scan under Wine against a raw walk of the
+# same keys, values and folders (reg query /s of the scanned registry areas and dir /s of the file stage's
+# folders), on a registry of a real machine's size (SCALE 1.0) imported with regedit. Not part of ctest.
+# ZENTU_BENCH_ROUNDS (3) interleaved runs of each; prints the fastest and the ratios. The work dir stays.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../../build/win32}" && pwd)
+scale=${2:-1.0}
+rounds=${ZENTU_BENCH_ROUNDS:-3}
+cli=$build/src/app/zentu-cli.exe
+pristine=$build/wine/pristine
+work=${ZENTU_BENCH_DIR:-$build/wine/bench_scan}
+[ -f "$cli" ] || { echo "no $cli: build the win32 preset first" >&2; exit 1; }
+
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+"$here/../wine/make-prefix.sh" "$pristine"
+rm -rf "$work"
+mkdir -p "$work"
+export WINEPREFIX=$work/prefix
+cp -a "$pristine" "$WINEPREFIX"
+cp "$cli" "$work/zentu-cli.exe"
+
+python3 "$here/make_scan_reg.py" "$scale" "$work/machine.reg" "$WINEPREFIX/drive_c"
+win() { printf 'Z:%s' "${1//\//\\}"; }
+wine regedit /S "$(win "$work/machine.reg")"  # the 32-bit view, the one the 32-bit console reads
+wineserver -w
+
+# The raw walk: every key and value of the areas the scan reads, every folder of the file stage, once.
+cat > "$work/raw.cmd" <<'BATCH'
+@echo off
+reg query HKLM\Software /s > "%~dp0raw.txt"
+reg query HKLM\System\CurrentControlSet\Services /s >> "%~dp0raw.txt"
+reg query HKCU\Software /s >> "%~dp0raw.txt"
+dir /s /b /a "C:\Program Files (x86)\Scan Bench\Target" "C:\ProgramData" "%APPDATA%" "%USERPROFILE%\Desktop" >> "%~dp0raw.txt"
+BATCH
+
+# A persistent server keeps its start-up out of the timings; it ends with the script.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+wine "$work/zentu-cli.exe" list --json > "$work/list.json" 2> /dev/null
+index=$(python3 "$here/check_uninstall.py" index "$work/list.json" "Scan Bench Target")
+
+python3 - "$work" "$index" "$rounds" <<'PY'
+import subprocess, sys, time
+work, index, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
+exe = work + "/zentu-cli.exe"
+
+def timed(args):
+    with open(work + "/out.txt", "wb") as out:  # a file, not a pipe: the timing ends with the process
+        start = time.perf_counter()
+        subprocess.run(["wine"] + args, stdout=out, stderr=subprocess.DEVNULL)
+        return time.perf_counter() - start
+
+runs = {"start": [exe, "--version"], "scan": [exe, "scan", index], "raw": ["cmd", "/c", work + "/raw.cmd"],
+        "cmd": ["cmd", "/c", "exit"], "reg": ["reg", "query", "HKLM\\Software\\Scan Bench"]}
+best = {}
+for _ in range(rounds):  # interleaved, so that a change in the machine's load slows all alike
+    for name, args in runs.items():
+        elapsed = timed(args)
+        best[name] = min(best.get(name, elapsed), elapsed)
+timed(runs["scan"])
+found = open(work + "/out.txt", encoding="utf-8", errors="replace").readline().strip()
+start, scan, raw = best["start"], best["scan"], best["raw"]
+# The raw walk starts cmd and three reg processes; their start-up is taken off as measured.
+raw_work = raw - best["cmd"] - 3 * best["reg"]
+print(f"scan {index}: {found}")
+print(f"process start (--version):   {start * 1000:9.1f} ms")
+print(f"scan process:                {scan * 1000:9.1f} ms")
+print(f"raw walk (cmd, 3 x reg, dir): {raw * 1000:8.1f} ms; start-ups {(best['cmd'] + 3 * best['reg']) * 1000:.1f} ms")
+print(f"ratio scan/raw, whole processes:     {scan / raw:.2f}x")
+if raw_work > 0 and scan > start:
+    print(f"ratio scan/raw, start-ups subtracted: {(scan - start) / raw_work:.2f}x")
+PY
+tool=$build/tests/e2e/zentu_scan_bench_tool.exe
+if [ -f "$tool" ]; then
+  echo "in-process (fastest of $rounds rounds):"
+  wine "$tool" "$rounds" > "$work/tool.txt" 2>&1 || true
+  cat "$work/tool.txt"
+fi
