@@ -39,7 +39,26 @@ struct Product {
     std::wstring id;      // the name without blanks, for ProgIDs, services and executables
     std::wstring folder;  // install folder, no trailing backslash
     RegView view = RegView::Native;
+    std::wstring productCode;  // a Windows Installer product's code; empty for other installers
+
+    std::wstring UninstallKeyName() const { return productCode.empty() ? name : productCode; }
 };
+
+// The registry's packed form of a braced code: the first three groups reversed, the pairs of the rest swapped.
+std::wstring Packed(const std::wstring& code) {
+    std::wstring hex;
+    for (wchar_t ch : code) {
+        if (ch != L'{' && ch != L'}' && ch != L'-') hex += ch;
+    }
+    std::wstring packed(hex.rend() - 8, hex.rend());
+    packed.append(hex.rend() - 12, hex.rend() - 8);
+    packed.append(hex.rend() - 16, hex.rend() - 12);
+    for (size_t i = 16; i + 1 < hex.size(); i += 2) {
+        packed += hex[i + 1];
+        packed += hex[i];
+    }
+    return packed;
+}
 
 class WorldBuilder {
 public:
@@ -54,6 +73,7 @@ public:
         planted.view = ViewFor(options_.program64);
         const std::wstring vendor = VendorName();
         Product program = NewProduct(vendor, planted.view);
+        program.productCode = options_.installedByMsi ? Guid() : std::wstring();
 
         // Products of the same vendor whose names and folders start like the program's.
         std::vector<Product> products;
@@ -116,6 +136,7 @@ private:
         product.id = WithoutSpaces(product.name);
         product.folder = ProgramFiles(view) + L"\\" + vendor + L"\\" + product.name;
         product.view = view;
+        if (Chance(30)) product.productCode = Guid();
         return product;
     }
     Product Sibling(const Product& program, const std::wstring& suffix) {
@@ -123,6 +144,7 @@ private:
         sibling.name += suffix;
         sibling.id = WithoutSpaces(sibling.name);
         sibling.folder += suffix;
+        sibling.productCode = Chance(50) ? Guid() : std::wstring();
         return sibling;
     }
 
@@ -415,15 +437,22 @@ private:
             OwnValue(p, RootKey::CurrentUser, kMuiCache, exe, view);
             ExpectValue(p, RootKey::CurrentUser, kMuiCache, exe);
         }
-        const std::wstring uninstallKey = std::wstring(kVersion) + L"Uninstall\\" + product.name;
-        if (!p || options_.keepsUninstallKey) {
+        const std::wstring uninstallKey = std::wstring(kVersion) + L"Uninstall\\" + product.UninstallKeyName();
+        if (!p || options_.keepsUninstallKey || !product.productCode.empty()) {
             Str(RootKey::LocalMachine, uninstallKey, L"DisplayName", product.name, view);
-            Str(RootKey::LocalMachine, uninstallKey, L"UninstallString", L"\"" + f + L"\\unins000.exe\"", view);
+            if (product.productCode.empty()) {
+                Str(RootKey::LocalMachine, uninstallKey, L"UninstallString", L"\"" + f + L"\\unins000.exe\"", view);
+            } else {
+                Str(RootKey::LocalMachine, uninstallKey, L"UninstallString", L"MsiExec.exe /X" + product.productCode,
+                    view, RegType::ExpandString);
+                Str(RootKey::LocalMachine, uninstallKey, L"Comments", product.name + L" package", view);
+            }
             Str(RootKey::LocalMachine, uninstallKey, L"InstallLocation", f + L"\\", view);
             Str(RootKey::LocalMachine, uninstallKey, L"Publisher", product.vendor, view);
             OwnKey(p, RootKey::LocalMachine, uninstallKey, view);
             ExpectKey(p, RootKey::LocalMachine, uninstallKey);
         }
+        if (!product.productCode.empty()) RegisterInstallerData(product, p);
 
         // Data folders below the vendor's folder, with a junction back up to the vendor's folder.
         const std::wstring commonData =
@@ -450,6 +479,65 @@ private:
             p->junctions.push_back(Upper(userData + L"\\Cache"));
             p->ownedFiles.insert(Upper(desktopLink));
             p->expectedFiles.push_back(desktopLink);
+        }
+    }
+
+    // What Windows Installer keeps of a product: its upgrade code, per-user product and component keys (one
+    // component shared with another product, one naming the install folder), folder entries, the class keys
+    // and the cached package folder.
+    void RegisterInstallerData(const Product& product, PlantedProgram* p) {
+        const RegView view = product.view;
+        const std::wstring& f = product.folder;
+        const std::wstring packed = Packed(product.productCode), upgrade = Packed(Guid());
+        const std::wstring installer = std::wstring(kVersion) + L"Installer\\";
+        const std::wstring system = installer + L"UserData\\S-1-5-18\\";
+
+        Str(RootKey::LocalMachine, installer + L"UpgradeCodes\\" + upgrade, packed, L"", view);
+        OwnKey(p, RootKey::LocalMachine, installer + L"UpgradeCodes\\" + upgrade, view);
+        ExpectKey(p, RootKey::LocalMachine, installer + L"UpgradeCodes\\" + upgrade);
+        const std::wstring productKey = system + L"Products\\" + packed;
+        Str(RootKey::LocalMachine, productKey + L"\\InstallProperties", L"DisplayName", product.name, view);
+        Str(RootKey::LocalMachine, productKey + L"\\InstallProperties", L"InstallLocation", f + L"\\", view);
+        OwnKey(p, RootKey::LocalMachine, productKey, view);
+        ExpectKey(p, RootKey::LocalMachine, productKey);
+        for (const std::wstring& keyPath : {f + L"\\" + product.id + L".exe", f + L"\\"}) {
+            const std::wstring component = system + L"Components\\" + Packed(Guid());
+            Str(RootKey::LocalMachine, component, packed, keyPath, view);
+            OwnKey(p, RootKey::LocalMachine, component, view);
+            ExpectKey(p, RootKey::LocalMachine, component);
+        }
+        // The vendor's shared library, installed by another product too: only this product's value is its own.
+        const std::wstring shared = system + L"Components\\" + Packed(Guid());
+        const std::wstring sharedDll =
+            CommonFiles(view) + L"\\" + product.vendor + L"\\" + WithoutSpaces(product.vendor) + L"Shared.dll";
+        Str(RootKey::LocalMachine, shared, Packed(Guid()), sharedDll, view);
+        Str(RootKey::LocalMachine, shared, packed, sharedDll, view);
+        OwnValue(p, RootKey::LocalMachine, shared, packed, view);
+        ExpectValue(p, RootKey::LocalMachine, shared, packed);
+
+        const std::wstring folders = installer + L"Folders";
+        for (const std::wstring& folder : {f + L"\\", f + L"\\Docs\\"}) {
+            Str(RootKey::LocalMachine, folders, folder, L"", view);
+            OwnValue(p, RootKey::LocalMachine, folders, folder, view);
+            ExpectValue(p, RootKey::LocalMachine, folders, folder);
+        }
+        Str(RootKey::LocalMachine, folders, CommonFiles(view) + L"\\" + product.vendor + L"\\", L"", view);
+
+        ClassDefault(L"Installer\\Products\\" + packed, L"", view);
+        Str(RootKey::LocalMachine, kClasses + (L"Installer\\Products\\" + packed), L"ProductName", product.name, view);
+        OwnClassKey(p, L"Installer\\Products\\" + packed, view);
+        Str(RootKey::LocalMachine, kClasses + (L"Installer\\Features\\" + packed), L"Complete", L"", view);
+        OwnClassKey(p, L"Installer\\Features\\" + packed, view);
+        Str(RootKey::LocalMachine, kClasses + (L"Installer\\UpgradeCodes\\" + upgrade), packed, L"", view);
+        OwnClassKey(p, L"Installer\\UpgradeCodes\\" + upgrade, view);
+
+        const std::wstring cache =
+            std::wstring(fake_paths::kProgramData) + L"\\Microsoft\\Installer\\" + product.productCode;
+        File(cache + L"\\" + product.id + L".ico");
+        if (p) {
+            p->ownedFolderTrees.push_back(Upper(cache));
+            p->expectedFiles.push_back(cache);
+            p->expectedFiles.push_back(cache + L"\\" + product.id + L".ico");
         }
     }
 
@@ -553,7 +641,7 @@ private:
         record.DisplayVersion = L"2.1";
         record.InstallLocation = Chance(50) ? program.folder : program.folder + L"\\";
         record.RootKeyName = L"HKEY_LOCAL_MACHINE";
-        record.KeyPath = std::wstring(L"\\") + kVersion + L"Uninstall\\" + program.name;
+        record.KeyPath = std::wstring(L"\\") + kVersion + L"Uninstall\\" + program.UninstallKeyName();
         record.UninstallString = L"\"" + program.folder + L"\\unins000.exe\"";
         record.DisplayIcon = program.folder + L"\\" + program.id + L".exe";
         record.IsX64 = planted.view == RegView::Wow64_64;

@@ -22,14 +22,17 @@ struct SeedCase {
     bool keepsUninstallKey;
     bool ownProductKey;
     bool sortedListings;
+    bool installedByMsi;
 };
 
 // Fixed seeds: each row is one machine, reproducible from the row alone.
 constexpr SeedCase kSeeds[] = {
-    {1, false, false, false, true},    {2, true, false, false, true},    {3, false, true, true, true},
-    {4, true, true, true, true},       {5, false, false, true, false},   {6, true, true, false, false},
-    {77, false, true, false, true},    {1234, true, false, true, true},  {40503, false, false, false, false},
-    {900001, true, true, true, false}, {31337, false, true, true, true}, {271828, true, false, false, true},
+    {1, false, false, false, true, false},      {2, true, false, false, true, false},
+    {3, false, true, true, true, false},        {4, true, true, true, true, true},
+    {5, false, false, true, false, true},       {6, true, true, false, false, false},
+    {77, false, true, false, true, true},       {1234, true, false, true, true, false},
+    {40503, false, false, false, false, false}, {900001, true, true, true, false, true},
+    {31337, false, true, true, true, false},    {271828, true, false, false, true, true},
 };
 
 std::wstring TrimBackslashes(std::wstring path) {
@@ -157,6 +160,7 @@ TEST(LeftoverScanSafety, GeneratedMachinesListThePlantedProgramAndNothingElse) {
         options.keepsUninstallKey = c.keepsUninstallKey;
         options.ownProductKey = c.ownProductKey;
         options.sortedListings = c.sortedListings;
+        options.installedByMsi = c.installedByMsi;
         const PlantedProgram planted = GenerateWorld(fake, options);
 
         SoftwareRecords records;
