@@ -1,6 +1,7 @@
 #include "mainview/main_presenter.h"
 
 #include "frame/text_encoding.h"
+#include "mainview/list_commands.h"
 #include "mainview/main_window_texts.h"
 
 namespace zentu {
@@ -157,6 +158,33 @@ void MainPresenter::ToggleBatchMode() {
     batchMode_ = !batchMode_;
     if (batchMode_) view_.ClearAllChecks();
     view_.ShowCheckBoxes(batchMode_);
+}
+
+std::vector<std::wstring> MainPresenter::CollectUninstallJobs(const SoftwareListItem* selected,
+                                                              const std::vector<const SoftwareListItem*>& checked) {
+    view_.FocusList();
+    std::vector<std::wstring> jobs;
+    if (batchMode_) {
+        for (const SoftwareListItem* row : checked) {
+            if (row) jobs.push_back(row->subItems[8]);
+        }
+    } else if (selected) {
+        jobs.push_back(selected->subItems[8]);
+    }
+    if (jobs.empty()) {
+        view_.ShowMessage(messages_.Text(batchMode_ ? main_message::kSelectOneItem : main_message::kSelectProgram));
+        return jobs;
+    }
+    if (!view_.Confirm(messages_.Text(main_message::kSureUninstall))) jobs.clear();
+    return jobs;
+}
+
+bool MainPresenter::RemoveEntry(const SoftwareListItem* selected) {
+    if (!selected || !view_.Confirm(messages_.Text(main_message::kSureRemoveEntry))) return false;
+    const int index = RowRecordIndex(*selected);
+    if (index < 0 || !inventory_ || !inventory_->RemoveEntry(index)) return false;
+    Refresh();
+    return true;
 }
 
 void MainPresenter::Refresh() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "frame/message_texts.h"
 #include "inventory/software_info.h"
@@ -85,6 +86,14 @@ public:
     // The Batch Uninstall switch: turning it on clears every check mark.
     void ToggleBatchMode();
     bool BatchMode() const { return batchMode_; }
+
+    // Uninstall: the inventory indexes to uninstall, the checked rows in batch mode, else the selected
+    // row. Shows why and answers nothing when there are none; answers nothing when the user says No.
+    std::vector<std::wstring> CollectUninstallJobs(const SoftwareListItem* selected,
+                                                   const std::vector<const SoftwareListItem*>& checked);
+    // Remove Entry: after the user's Yes, deletes the program's registration and refreshes the list.
+    // False when nothing was removed (no selection, No, or the inventory refused).
+    bool RemoveEntry(const SoftwareListItem* selected);
 
     // Refresh: collects the programs afresh and refills the current category; nothing once closing.
     void Refresh();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "inventory/software_info.h"
 
@@ -47,6 +48,9 @@ public:
     virtual void ClearAllChecks() = 0;
     virtual void ShowCheckBoxes(bool visible) = 0;
     virtual void ShowDetails(const DetailsPane& details) = 0;
+    // A message box with the window's caption: OK alone, or a question answered Yes (true) or No.
+    virtual void ShowMessage(const std::wstring& text) = 0;
+    virtual bool Confirm(const std::wstring& text) = 0;
 
 protected:
     MainView() = default;

@@ -100,6 +100,15 @@ inline constexpr wchar_t kHelpInfoCaption[] = L"Label_Details_HelpInfoCaption.Ca
 inline constexpr wchar_t kColumnName[] = L"ListView_SoftwareList.Columns[0].Caption";
 inline constexpr wchar_t kColumnSize[] = L"ListView_SoftwareList.Columns[1].Caption";
 inline constexpr wchar_t kColumnDate[] = L"ListView_SoftwareList.Columns[2].Caption";
+inline constexpr wchar_t kMenuUninstall[] = L"PopMenu_Uninstall.Caption";
+inline constexpr wchar_t kMenuRemoveEntry[] = L"PopMenu_RemoveEntry.Caption";
+inline constexpr wchar_t kMenuRefresh[] = L"PopMenu_Refresh.Caption";
+inline constexpr wchar_t kMenuViewStyle[] = L"PopMenu_ViewStyle.Caption";
+inline constexpr wchar_t kMenuIcons[] = L"PopMenu_ViewStyle_Icon.Caption";
+inline constexpr wchar_t kMenuDetails[] = L"PopMenu_ViewStyle_Details.Caption";
+inline constexpr wchar_t kMenuOpenFolder[] = L"PopMenu_OpenFolder.Caption";
+inline constexpr wchar_t kMenuViewEntry[] = L"PopMenu_ViewEntry.Caption";
+inline constexpr wchar_t kMenuSearchOnline[] = L"PopMenu_SearchOnline.Caption";
 }  // namespace main_caption
 
 inline MessageTexts DefaultMainCaptions() {
@@ -131,6 +140,15 @@ inline MessageTexts DefaultMainCaptions() {
             {kColumnName, L"Software Name"},
             {kColumnSize, L"Size"},
             {kColumnDate, L"Install Date"},
+            {kMenuUninstall, L"Uninstall"},
+            {kMenuRemoveEntry, L"Remove Entry"},
+            {kMenuRefresh, L"Refresh"},
+            {kMenuViewStyle, L"View Style"},
+            {kMenuIcons, L"Icons"},
+            {kMenuDetails, L"Details"},
+            {kMenuOpenFolder, L"Open File Folder"},
+            {kMenuViewEntry, L"View Entry"},
+            {kMenuSearchOnline, L"Search Online"},
         });
 }
 

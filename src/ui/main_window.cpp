@@ -5,7 +5,9 @@
 #include "frame/reg_jump.h"
 #include "inventory/analysis_thread.h"
 #include "inventory/software_cache.h"
+#include "mainview/list_commands.h"
 #include "mainview/main_window_texts.h"
+#include "update/web_pages.h"
 
 namespace zentu {
 namespace {
@@ -296,6 +298,56 @@ void TUninstallForm_Main::ShowDetails(const DetailsPane& details) {
     ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
+void TUninstallForm_Main::ShowMessage(const std::wstring& text) {
+    ::MessageBoxW(hwnd(), text.c_str(), Caption(main_caption::kWindow).c_str(), MB_OK);
+}
+
+bool TUninstallForm_Main::Confirm(const std::wstring& text) {
+    return ::MessageBoxW(hwnd(), text.c_str(), Caption(main_caption::kWindow).c_str(), MB_YESNO | MB_ICONQUESTION) ==
+           IDYES;
+}
+
+void TUninstallForm_Main::Uninstall() {
+    const std::vector<std::wstring> jobs = presenter_.CollectUninstallJobs(list_.SelectedRow(), list_.CheckedRows());
+    if (jobs.empty()) return;
+    // Here the uninstall window takes the indexes (job kind 0); the list is refreshed when it closes.
+}
+
+void TUninstallForm_Main::SetIconView(bool icons) {
+    iconView_ = icons;
+    list_.ShowIcons(icons, images_ ? images_->Large() : nullptr, scale_);
+    if (!icons) SortList();  // the header shows the sort column's arrow again
+}
+
+void TUninstallForm_Main::ShowListMenu(POINT screen) {
+    FocusList();
+    const SoftwareListItem* selected = list_.SelectedRow();
+    const ListMenuStates states = ComputeListMenuStates(platform_, selected, presenter_.CategoryIndex());
+    HMENU styles = ::CreatePopupMenu();
+    ::AppendMenuW(styles, MF_STRING | (iconView_ ? MF_CHECKED | MF_GRAYED : 0), main_control::kMenuIcons,
+                  Caption(main_caption::kMenuIcons).c_str());
+    ::AppendMenuW(styles, MF_STRING | (iconView_ ? 0 : MF_CHECKED | MF_GRAYED), main_control::kMenuDetails,
+                  Caption(main_caption::kMenuDetails).c_str());
+    HMENU menu = ::CreatePopupMenu();
+    auto item = [&](int id, const wchar_t* captionKey, bool enabled) {
+        ::AppendMenuW(menu, MF_STRING | (enabled ? 0 : MF_GRAYED), static_cast<UINT_PTR>(id),
+                      Caption(captionKey).c_str());
+    };
+    item(main_control::kMenuUninstall, main_caption::kMenuUninstall, states.uninstall);
+    item(main_control::kMenuRemoveEntry, main_caption::kMenuRemoveEntry, states.removeEntry);
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    item(main_control::kMenuRefresh, main_caption::kMenuRefresh, states.refresh);
+    ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(styles), Caption(main_caption::kMenuViewStyle).c_str());
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    item(main_control::kMenuOpenFolder, main_caption::kMenuOpenFolder, states.openFolder);
+    item(main_control::kMenuViewEntry, main_caption::kMenuViewEntry, states.viewEntry);
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    item(main_control::kMenuSearchOnline, main_caption::kMenuSearchOnline, states.searchOnline);
+    // The menu owns its sub-menu; destroying it frees both.
+    ::TrackPopupMenu(menu, TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
+    ::DestroyMenu(menu);
+}
+
 void TUninstallForm_Main::ShowInstance() {
     if (::IsIconic(hwnd())) ::ShowWindow(hwnd(), SW_RESTORE);
     ::ShowWindow(hwnd(), SW_SHOW);
@@ -317,11 +369,13 @@ void TUninstallForm_Main::OnCommand(int id, int code, HWND /*control*/) {
     switch (id) {
         case main_control::kUninstall:
         case main_control::kForcedUninstall:
-            // The pair shows which of the two was used last; what they start comes with the uninstall windows.
+            // The pair shows which of the two was used last.
             forcedModeActive_ = id == main_control::kForcedUninstall;
             FocusList();
             ::InvalidateRect(Control(main_control::kUninstall), nullptr, FALSE);
             ::InvalidateRect(Control(main_control::kForcedUninstall), nullptr, FALSE);
+            // The forced uninstall window comes with its own window class.
+            if (id == main_control::kUninstall) Uninstall();
             break;
         case main_control::kBatchUninstall:
             presenter_.ToggleBatchMode();
@@ -336,6 +390,34 @@ void TUninstallForm_Main::OnCommand(int id, int code, HWND /*control*/) {
             break;
         case main_control::kMinimize:
             ::ShowWindow(hwnd(), SW_MINIMIZE);
+            break;
+        case main_control::kMenuUninstall:
+            Uninstall();
+            break;
+        case main_control::kMenuRemoveEntry:
+            presenter_.RemoveEntry(list_.SelectedRow());
+            break;
+        case main_control::kMenuRefresh:
+            presenter_.Refresh();
+            break;
+        case main_control::kMenuIcons:
+        case main_control::kMenuDetails:
+            SetIconView(id == main_control::kMenuIcons);
+            break;
+        case main_control::kMenuOpenFolder:
+            if (const SoftwareListItem* row = list_.SelectedRow();
+                row && !row->subItems[5].empty() && platform_.files.FolderExists(row->subItems[5])) {
+                platform_.shell.Execute(L"open", row->subItems[5], L"", L"", show::kNormal);
+            }
+            break;
+        case main_control::kMenuViewEntry:
+            if (const SoftwareListItem* row = list_.SelectedRow()) {
+                RegJump(platform_, RowFullKey(*row), L"DisplayName", RowIsX64(*row));
+            }
+            break;
+        case main_control::kMenuSearchOnline:
+            if (const SoftwareListItem* row = list_.SelectedRow())
+                OpenWebPage(platform_, SearchOnlineAddress(row->caption));
             break;
         case main_control::kMaximize:
         case main_control::kRestore:
@@ -361,6 +443,9 @@ LRESULT TUninstallForm_Main::OnNotify(const NMHDR& header) {
         }
         case LVN_COLUMNCLICK:
             presenter_.ColumnClick(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+            break;
+        case NM_DBLCLK:
+            if (!presenter_.BatchMode() && list_.SelectedRow()) Uninstall();
             break;
         default:
             break;
@@ -657,6 +742,18 @@ LRESULT TUninstallForm_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM l
             if (got) OnFileDropped(path);
             return 0;
         }
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(wParam) == list_.hwnd()) {
+                POINT screen{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                if (screen.x == -1 && screen.y == -1) {  // from the keyboard: at the list's corner
+                    RECT rect{};
+                    ::GetWindowRect(list_.hwnd(), &rect);
+                    screen = POINT{rect.left + scale_(10), rect.top + scale_(10)};
+                }
+                ShowListMenu(screen);
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             presenter_.SetClosing();
             break;

@@ -37,6 +37,15 @@ inline constexpr int kMinimize = 140;
 inline constexpr int kMaximize = 141;
 inline constexpr int kRestore = 142;
 inline constexpr int kClose = 143;
+// The list's pop-up menu.
+inline constexpr int kMenuUninstall = 200;
+inline constexpr int kMenuRemoveEntry = 201;
+inline constexpr int kMenuRefresh = 202;
+inline constexpr int kMenuIcons = 203;
+inline constexpr int kMenuDetails = 204;
+inline constexpr int kMenuOpenFolder = 205;
+inline constexpr int kMenuViewEntry = 206;
+inline constexpr int kMenuSearchOnline = 207;
 }  // namespace main_control
 
 class TUninstallForm_Main final : public WindowBase, private MainView {
@@ -73,6 +82,12 @@ private:
     void ClearAllChecks() override { list_.ClearChecks(); }
     void ShowCheckBoxes(bool visible) override { list_.ShowCheckBoxes(visible); }
     void ShowDetails(const DetailsPane& details) override;
+    void ShowMessage(const std::wstring& text) override;
+    bool Confirm(const std::wstring& text) override;
+
+    void ShowListMenu(POINT screen);
+    void Uninstall();
+    void SetIconView(bool icons);
 
     void OnCreate();
     void OnFirstActivation();
@@ -115,6 +130,7 @@ private:
     RECT helpLinkRect_{};
     SearchLook searchLook_ = SearchLook::Placeholder;
     bool forcedModeActive_ = false;
+    bool iconView_ = false;
     bool firstActivation_ = true;
     QueuedDispatcher dispatcher_;
     MainPresenter presenter_;

@@ -106,6 +106,25 @@ const SoftwareListItem* SoftwareListView::SelectedRow() const noexcept {
 
 void SoftwareListView::ClearSelection() noexcept { ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED); }
 
+std::vector<const SoftwareListItem*> SoftwareListView::CheckedRows() const {
+    std::vector<const SoftwareListItem*> rows;
+    const int count = ListView_GetItemCount(list_);
+    for (int position = 0; position < count; ++position) {
+        if (ListView_GetCheckState(list_, position)) rows.push_back(RowAt(position));
+    }
+    return rows;
+}
+
+void SoftwareListView::ShowIcons(bool icons, HIMAGELIST largeImages, const DpiScale& scale) noexcept {
+    if (icons && largeImages) ListView_SetImageList(list_, largeImages, LVSIL_NORMAL);
+    const LONG_PTR style = ::GetWindowLongPtrW(list_, GWL_STYLE);
+    ::SetWindowLongPtrW(list_, GWL_STYLE,
+                        (style & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | (icons ? LVS_ICON : LVS_REPORT));
+    if (icons) ListView_SetIconSpacing(list_, scale(90), scale(90));
+    ListView_Arrange(list_, LVA_DEFAULT);
+    ::InvalidateRect(list_, nullptr, TRUE);
+}
+
 int CALLBACK SoftwareListView::CompareRows(LPARAM first, LPARAM second, LPARAM self) noexcept {
     const auto* view = reinterpret_cast<const SoftwareListView*>(self);
     const auto a = static_cast<size_t>(first);

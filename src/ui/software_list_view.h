@@ -31,6 +31,10 @@ public:
     const SoftwareListItem* RowAt(int position) const noexcept;
     const SoftwareListItem* SelectedRow() const noexcept;
     void ClearSelection() noexcept;
+    // The check-marked rows in list order.
+    std::vector<const SoftwareListItem*> CheckedRows() const;
+    // Icon view (32-pixel icons, 90 × 90 spacing) or the report view with its columns.
+    void ShowIcons(bool icons, HIMAGELIST largeImages, const DpiScale& scale) noexcept;
 
     void Sort(const Compare& compare, const ListSortOrder& order) noexcept;
     void SetColumnCaption(int column, const std::wstring& caption) noexcept;

@@ -94,7 +94,7 @@ protected:
     }
 
     void TearDown() override {
-        for (const wchar_t* key : {L"ZentuGuiTestAlpha", L"ZentuGuiTestBeta"}) {
+        for (const wchar_t* key : {L"ZentuGuiTestAlpha", L"ZentuGuiTestBeta", L"ZentuGuiTestGamma"}) {
             win32.platform().registry.DeleteTree(RootKey::LocalMachine, std::wstring(kUninstallKey) + L"\\" + key,
                                                  RegView::Native);
         }
@@ -229,6 +229,20 @@ TEST_F(MainWindowGuiTest, TheDetailsPaneShowsTheSelectedProgram) {
         EXPECT_TRUE(PumpUntil([&] { return ::GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; }))
             << "no screenshot was taken";
     }
+}
+
+TEST_F(MainWindowGuiTest, RefreshFromTheListMenuShowsWhatIsInstalledNow) {
+    TUninstallForm_Main window(win32.platform());
+    Open(window);
+    HWND list = Control(window, main_control::kSoftwareList);
+    ASSERT_EQ(OwnCaptions(list), (Names{kAlpha, kBeta}));
+
+    Register(L"ZentuGuiTestGamma", L"Zentu Gui Test Gamma", 1, L"Gamma", L"1", L"-");
+    win32.platform().registry.DeleteTree(RootKey::LocalMachine, std::wstring(kUninstallKey) + L"\\ZentuGuiTestAlpha",
+                                         RegView::Native);
+    ::SendMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(main_control::kMenuRefresh, 0), 0);
+    EXPECT_EQ(OwnCaptions(list), (Names{kBeta, L"Zentu Gui Test Gamma"}));
+    EXPECT_EQ(NameColumnCaption(list), L"Software Name (Total:" + std::to_wstring(ListView_GetItemCount(list)) + L")");
 }
 
 TEST_F(MainWindowGuiTest, OnlyTheSecondInstancesMessageBringsTheWindowBack) {

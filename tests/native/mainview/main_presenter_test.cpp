@@ -55,6 +55,11 @@ public:
     void ClearAllChecks() override { ++checkClears; }
     void ShowCheckBoxes(bool visible) override { checkBoxes = visible; }
     void ShowDetails(const DetailsPane& pane) override { details = pane; }
+    void ShowMessage(const std::wstring& text) override { messages.push_back(text); }
+    bool Confirm(const std::wstring& text) override {
+        questions.push_back(text);
+        return answer;
+    }
 
     Names Captions() const {
         Names names;
@@ -75,6 +80,9 @@ public:
     bool clearButton = false;
     bool checkBoxes = false;
     DetailsPane details;
+    std::vector<std::wstring> messages;
+    std::vector<std::wstring> questions;
+    bool answer = true;
 };
 
 // Five registrations on the fake machine, whose clock stands at 2024-03-15 14:30.
@@ -355,6 +363,71 @@ TEST_F(MainPresenterTest, RefreshRefillsTheCurrentCategoryWithWhatIsInstalledNow
     const int clears = view.rows.clears;
     presenter.Refresh();
     EXPECT_EQ(view.rows.clears, clears);
+}
+
+const SoftwareListItem* RowNamed(const FakeMainView& view, const std::wstring& caption) {
+    for (const auto& item : view.rows.items)
+        if (item.caption == caption) return &item;
+    return nullptr;
+}
+
+TEST_F(MainPresenterTest, UninstallCollectsTheCheckedRowsInBatchModeElseTheSelection) {
+    presenter.SelectCategory(0);
+    const SoftwareListItem* alpha = RowNamed(view, L"alpha");
+    const SoftwareListItem* gamma = RowNamed(view, L"Gamma");
+    ASSERT_TRUE(alpha && gamma);
+    using Rows = std::vector<const SoftwareListItem*>;
+    struct Case {
+        bool batch;
+        const SoftwareListItem* selected;
+        Rows checked;
+        bool answer;
+        Names jobs;
+        const wchar_t* message;  // shown instead of the question; null: the question is asked
+    };
+    const Case cases[] = {
+        {false, nullptr, {}, true, {}, L"Please select a program first."},
+        {false, gamma, {alpha}, true, {gamma->subItems[8]}, nullptr},  // checks count only in batch mode
+        {false, gamma, {}, false, {}, nullptr},                        // No
+        {true, gamma, {}, true, {}, L"Please select at least one program."},
+        {true, nullptr, {gamma, alpha}, true, {gamma->subItems[8], alpha->subItems[8]}, nullptr},  // list order
+    };
+    for (const Case& c : cases) {
+        if (presenter.BatchMode() != c.batch) presenter.ToggleBatchMode();
+        view.messages.clear();
+        view.questions.clear();
+        view.answer = c.answer;
+        EXPECT_EQ(presenter.CollectUninstallJobs(c.selected, c.checked), c.jobs);
+        if (c.message) {
+            EXPECT_EQ(view.messages, (Names{c.message}));
+            EXPECT_TRUE(view.questions.empty());
+        } else {
+            EXPECT_TRUE(view.messages.empty());
+            EXPECT_EQ(view.questions, (Names{L"Are you sure you want to uninstall the selected programs?"}));
+        }
+    }
+}
+
+TEST_F(MainPresenterTest, RemoveEntryDeletesTheRegistrationAfterYesAndRefreshes) {
+    presenter.SelectCategory(0);
+    const std::wstring key = std::wstring(testing_inventory::kUninstallPath) + L"\\gamma";
+
+    view.answer = false;
+    EXPECT_FALSE(presenter.RemoveEntry(RowNamed(view, L"Gamma")));
+    EXPECT_EQ(view.questions, (Names{L"Are you sure to remove the selected program entry?"}));
+    EXPECT_TRUE(machine.registry.OpenKey(RootKey::LocalMachine, key, RegView::Native, RegAccess::Read));
+
+    view.answer = true;
+    EXPECT_TRUE(presenter.RemoveEntry(RowNamed(view, L"Gamma")));
+    EXPECT_FALSE(machine.registry.OpenKey(RootKey::LocalMachine, key, RegView::Native, RegAccess::Read));
+    EXPECT_EQ(view.Captions(), (Names{L"alpha", L"Beta Tool", L"Toolbar Helper"}));
+
+    // A key deleted meanwhile counts as removed: the row goes all the same.
+    machine.registry.DeleteTree(RootKey::LocalMachine, std::wstring(testing_inventory::kUninstallPath) + L"\\alpha",
+                                RegView::Native);
+    EXPECT_TRUE(presenter.RemoveEntry(RowNamed(view, L"alpha")));
+    EXPECT_EQ(view.Captions(), (Names{L"Beta Tool", L"Toolbar Helper"}));
+    EXPECT_FALSE(presenter.RemoveEntry(nullptr));
 }
 
 TEST(MainPresenterWithoutInventoryTest, SelectingBeforeTheInventoryExistsFillsNothing) {
