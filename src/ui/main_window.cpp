@@ -354,7 +354,22 @@ void TUninstallForm_Main::ShowInstance() {
     ::SetForegroundWindow(hwnd());
 }
 
-void TUninstallForm_Main::ToggleMaximized() { ::ShowWindow(hwnd(), ::IsZoomed(hwnd()) ? SW_RESTORE : SW_MAXIMIZE); }
+void TUninstallForm_Main::ToggleMaximized() {
+    if (::IsZoomed(hwnd())) {
+        ::ShowWindow(hwnd(), SW_RESTORE);
+        return;
+    }
+    ::ShowWindow(hwnd(), SW_MAXIMIZE);
+    // A borderless window is not sized by every window manager (Wine's defers to the X one): place it
+    // on its monitor's work area here.
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetMonitorInfoW(::MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONEAREST), &info)) {
+        const RECT& work = info.rcWork;
+        ::SetWindowPos(hwnd(), nullptr, work.left, work.top, work.right - work.left, work.bottom - work.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
 
 void TUninstallForm_Main::OnFileDropped(const std::wstring& /*path*/) {
     // The forced uninstall of a dropped file arrives with the forced uninstall window.

@@ -245,6 +245,39 @@ TEST_F(MainWindowGuiTest, RefreshFromTheListMenuShowsWhatIsInstalledNow) {
     EXPECT_EQ(NameColumnCaption(list), L"Software Name (Total:" + std::to_wstring(ListView_GetItemCount(list)) + L")");
 }
 
+TEST_F(MainWindowGuiTest, TheTopBandAndTheTitleButtonsMaximizeRestoreAndMinimize) {
+    TUninstallForm_Main window(win32.platform());
+    Open(window);
+    HWND maximize = Control(window, main_control::kMaximize);
+    HWND restore = Control(window, main_control::kRestore);
+    EXPECT_TRUE(::IsWindowVisible(maximize));
+    EXPECT_FALSE(::IsWindowVisible(restore));
+
+    RECT normal{};
+    ::GetWindowRect(window.hwnd(), &normal);
+    ::SendMessageW(window.hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(300, 20));
+    ASSERT_TRUE(PumpUntil([&] { return ::IsZoomed(window.hwnd()) != FALSE; }));
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT frame{};
+    ::GetWindowRect(window.hwnd(), &frame);
+    EXPECT_EQ(frame.right - frame.left, work.right - work.left);  // the work area, not the whole screen
+    EXPECT_EQ(frame.bottom - frame.top, work.bottom - work.top);
+    EXPECT_FALSE(::IsWindowVisible(maximize));
+    EXPECT_TRUE(::IsWindowVisible(restore));
+
+    ::SendMessageW(restore, BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !::IsZoomed(window.hwnd()); }));
+    ::GetWindowRect(window.hwnd(), &frame);
+    EXPECT_EQ(frame.right - frame.left, normal.right - normal.left);
+    EXPECT_EQ(frame.bottom - frame.top, normal.bottom - normal.top);
+    EXPECT_TRUE(::IsWindowVisible(maximize));
+    EXPECT_FALSE(::IsWindowVisible(restore));
+
+    ::SendMessageW(Control(window, main_control::kMinimize), BM_CLICK, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return ::IsIconic(window.hwnd()) != FALSE; }));
+}
+
 TEST_F(MainWindowGuiTest, OnlyTheSecondInstancesMessageBringsTheWindowBack) {
     TUninstallForm_Main window(win32.platform());
     Open(window);
