@@ -11,6 +11,8 @@
 #include "platform/win32/win32_platform.h"
 #include "scan/leftover_scanner.h"
 #include "scan/protected_items.h"
+#include "scan/rule_families.h"
+#include "scan/scan_all.h"
 
 namespace zentu {
 namespace {
@@ -99,6 +101,36 @@ int Run(int rounds) {
         scanner.Clear();
         bestScan = std::min(bestScan, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
+    // Each step of the scan's list on its own, in order on one scanner, as ScanAll sets it up.
+    TRegeditScanClasses scanner(platform, filter);
+    std::vector<TShowRegInfo> regItems;
+    std::vector<TFileInfo> fileItems;
+    CountingImageList images(4);
+    scanner.SetTarget(regItems, fileItems, record, images);
+    AddLabelGroup(scanner.Category(ScanCategory::ToolbarLabel), L"Toolbar");
+    AddLabelGroup(scanner.Category(ScanCategory::ExtensionsLabel), L"Extensions");
+    AddLabelGroup(scanner.Category(ScanCategory::WebBrowserLabel), L"WebBrowser");
+    scanner.State = scan_state::kScanning;
+    ScanAllContext context;
+    context.keyName = UninstallKeyName(scanner.UninstallKeyPath);
+    context.packedCode = PackGuid(context.keyName);
+    for (const auto& step : ScanAllSteps()) {
+        const auto t0 = Clock::now();
+        step.run(scanner, context);
+        std::printf("  %-20ls %9.1f ms\n", step.name,
+                    std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    scanner.Clear();
+    // The file stage asks the shell for each listed file's small icon: its share, per item.
+    const auto iconStart = Clock::now();
+    constexpr int kIcons = 1000;
+    for (int i = 0; i < kIcons; ++i) {
+        const IconHandle icon =
+            platform.shell.GetFileIcon(record.InstallLocation + L"\\file" + std::to_wstring(i) + L".dat", true);
+        if (icon != 0) platform.shell.DestroyIcon(icon);
+    }
+    std::printf("small shell icon of a file: %.3f ms each\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - iconStart).count() / kIcons);
     std::printf("raw walk: %zu keys, values and entries, %.1f ms\n", visited, bestRaw);
     std::printf("ScanAll: %zu items, %.1f ms\n", found, bestScan);
     std::printf("ratio ScanAll/raw walk: %.2fx\n", bestScan / bestRaw);
