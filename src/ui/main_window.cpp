@@ -170,6 +170,9 @@ void TUninstallForm_Main::OnCreate() {
         CreateChild(window, WC_BUTTONW, messages_.Text(hint).c_str(), BS_OWNERDRAW, id);
     }
     list_.Create(window, main_control::kSoftwareList, images_->Small(), scale_);
+    list_.SetClearedHandler([this] {
+        if (!details_.showInfo) presenter_.SelectItem(nullptr);
+    });
     ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     ::SendMessageW(list_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     SetNameColumnCaption(Caption(main_caption::kColumnName));

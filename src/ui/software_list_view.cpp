@@ -46,6 +46,7 @@ void SoftwareListView::EndUpdate() {
 void SoftwareListView::Clear() {
     ListView_DeleteAllItems(list_);
     rows_.clear();
+    if (clearedHandler_) clearedHandler_();
 }
 
 void SoftwareListView::AddItem(const SoftwareListItem& item) {

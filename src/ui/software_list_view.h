@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "inventory/software_info.h"
@@ -31,6 +32,8 @@ public:
     const SoftwareListItem* RowAt(int position) const noexcept;
     const SoftwareListItem* SelectedRow() const noexcept;
     void ClearSelection() noexcept;
+    // Runs after Clear: deleting every row sends no selection change, yet the selection is gone.
+    void SetClearedHandler(std::function<void()> handler) { clearedHandler_ = std::move(handler); }
     // The check-marked rows in list order.
     std::vector<const SoftwareListItem*> CheckedRows() const;
     // Icon view (32-pixel icons, 90 × 90 spacing) or the report view with its columns.
@@ -50,6 +53,7 @@ private:
     HWND list_ = nullptr;                 // a child: the parent window destroys it
     std::vector<SoftwareListItem> rows_;  // by the item's lParam, in the order the fill added them
     const Compare* sortCompare_ = nullptr;
+    std::function<void()> clearedHandler_;
 };
 
 }  // namespace zentu

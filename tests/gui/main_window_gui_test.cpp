@@ -210,6 +210,15 @@ TEST_F(MainWindowGuiTest, TheDetailsPaneShowsTheSelectedProgram) {
     EXPECT_EQ(window.Details().name, kAlpha);
     EXPECT_FALSE(window.Details().helpIsLink);  // "-" is no link
 
+    // A refill takes the selection away, and the pane shows the information text again.
+    HWND edit = Control(window, main_control::kSearchEdit);
+    ::SendMessageW(edit, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    EXPECT_TRUE(window.Details().showInfo);
+    TypeInto(edit, L"zentu gui test");
+    ASSERT_EQ(OwnCaptions(list), (Names{kAlpha, kBeta}));
+    ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(window.Details().name, kAlpha);
+
     // The batch switch shows check boxes in the list.
     ::SendMessageW(Control(window, main_control::kBatchUninstall), BM_CLICK, 0, 0);
     EXPECT_TRUE(ListView_GetExtendedListViewStyle(list) & LVS_EX_CHECKBOXES);
