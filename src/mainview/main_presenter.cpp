@@ -22,6 +22,18 @@ DetailsPane MakeDetailsPane(const SoftwareListItem* selected) {
     return details;
 }
 
+int PairPicture(bool active, PointerEvent event) {
+    switch (event) {
+        case PointerEvent::Enter:
+            return active ? pair_picture::kActiveOver : pair_picture::kOver;
+        case PointerEvent::Down:
+            return active ? pair_picture::kActiveDown : pair_picture::kDown;
+        case PointerEvent::LeaveOrUp:
+            break;
+    }
+    return active ? pair_picture::kActiveNormal : pair_picture::kNormal;
+}
+
 MainPresenter::MainPresenter(MainView& view, const MessageTexts& messages, const System& system)
     : view_(view), messages_(messages), system_(system) {}
 
@@ -185,6 +197,17 @@ bool MainPresenter::RemoveEntry(const SoftwareListItem* selected) {
     if (index < 0 || !inventory_ || !inventory_->RemoveEntry(index)) return false;
     Refresh();
     return true;
+}
+
+void MainPresenter::PairPointer(bool forcedButton, PointerEvent event) {
+    const bool active = forcedButton == forcedModeActive_;
+    (forcedButton ? forcedPicture_ : uninstallPicture_) = PairPicture(active, event);
+}
+
+void MainPresenter::PairClick(bool forcedButton) {
+    forcedModeActive_ = forcedButton;
+    uninstallPicture_ = forcedButton ? pair_picture::kNormal : pair_picture::kActiveOver;
+    forcedPicture_ = forcedButton ? pair_picture::kActiveOver : pair_picture::kNormal;
 }
 
 void MainPresenter::Refresh() {

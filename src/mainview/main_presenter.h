@@ -40,6 +40,21 @@ inline constexpr int kHovered = 1;   // "Picture_1_Over"
 
 inline constexpr int kEscapeKey = 27;
 
+// The Uninstall / Forced Uninstall pair: the button last used is the active one and shows the F pictures.
+namespace pair_picture {
+inline constexpr int kNormal = 0;
+inline constexpr int kOver = 1;
+inline constexpr int kDown = 2;
+inline constexpr int kActiveNormal = 3;
+inline constexpr int kActiveOver = 4;
+inline constexpr int kActiveDown = 5;
+}  // namespace pair_picture
+
+enum class PointerEvent { Enter, Down, LeaveOrUp };
+
+// The picture of one button of the pair after a pointer event.
+int PairPicture(bool active, PointerEvent event);
+
 // The details pane for the selected row; null: no selection.
 DetailsPane MakeDetailsPane(const SoftwareListItem* selected);
 
@@ -95,6 +110,13 @@ public:
     // False when nothing was removed (no selection, No, or the inventory refused).
     bool RemoveEntry(const SoftwareListItem* selected);
 
+    // The pair: which is active, the picture each shows, and the events that change them.
+    bool ForcedModeActive() const { return forcedModeActive_; }
+    int PairButtonPicture(bool forcedButton) const { return forcedButton ? forcedPicture_ : uninstallPicture_; }
+    void PairPointer(bool forcedButton, PointerEvent event);
+    // A click makes the button active (picture 4, the other 0).
+    void PairClick(bool forcedButton);
+
     // Refresh: collects the programs afresh and refills the current category; nothing once closing.
     void Refresh();
     void SetClosing() { closing_ = true; }
@@ -116,6 +138,9 @@ private:
     TDateTime sortNow_ = 0;
     bool skipSearchReset_ = true;
     bool batchMode_ = false;
+    bool forcedModeActive_ = false;
+    int uninstallPicture_ = pair_picture::kActiveNormal;  // at start Uninstall is the active one
+    int forcedPicture_ = pair_picture::kNormal;
     bool closing_ = false;
 };
 

@@ -151,10 +151,11 @@ void TUninstallForm_Main::OnCreate() {
                                   BS_OWNERDRAW | WS_TABSTOP, main_control::kCategoryFirst + i);
         ::SetWindowSubclass(button, &TUninstallForm_Main::HoverProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
     }
-    CreateChild(window, WC_BUTTONW, Caption(main_caption::kUninstall).c_str(), BS_OWNERDRAW | WS_TABSTOP,
-                main_control::kUninstall);
-    CreateChild(window, WC_BUTTONW, Caption(main_caption::kForcedUninstall).c_str(), BS_OWNERDRAW | WS_TABSTOP,
-                main_control::kForcedUninstall);
+    for (const auto& [id, captionKey] : {std::pair{main_control::kUninstall, main_caption::kUninstall},
+                                         std::pair{main_control::kForcedUninstall, main_caption::kForcedUninstall}}) {
+        HWND button = CreateChild(window, WC_BUTTONW, Caption(captionKey).c_str(), BS_OWNERDRAW | WS_TABSTOP, id);
+        ::SetWindowSubclass(button, &TUninstallForm_Main::PairButtonProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
     CreateChild(window, WC_BUTTONW, Caption(main_caption::kBatchUninstall).c_str(), BS_OWNERDRAW | WS_TABSTOP,
                 main_control::kBatchUninstall);
     HWND edit = CreateChild(window, WC_EDITW, presenter_.SearchPlaceholder().c_str(),
@@ -387,8 +388,7 @@ void TUninstallForm_Main::OnCommand(int id, int code, HWND /*control*/) {
     switch (id) {
         case main_control::kUninstall:
         case main_control::kForcedUninstall:
-            // The pair shows which of the two was used last.
-            forcedModeActive_ = id == main_control::kForcedUninstall;
+            presenter_.PairClick(id == main_control::kForcedUninstall);
             FocusList();
             ::InvalidateRect(Control(main_control::kUninstall), nullptr, FALSE);
             ::InvalidateRect(Control(main_control::kForcedUninstall), nullptr, FALSE);
@@ -504,9 +504,13 @@ void TUninstallForm_Main::OnDrawItem(const DRAWITEMSTRUCT& item) {
     switch (id) {
         case main_control::kUninstall:
         case main_control::kForcedUninstall: {
-            const bool active = (id == main_control::kForcedUninstall) == forcedModeActive_;
+            // Pictures 3 to 5 are the active button's: light with a dark caption; 0 to 2 the other's.
+            const int picture = presenter_.PairButtonPicture(id == main_control::kForcedUninstall);
+            const bool active = picture >= pair_picture::kActiveNormal;
+            const int state = picture % 3;  // normal, over, down
             COLORREF back = active ? ::GetSysColor(COLOR_WINDOW) : accent;
-            if (pressed) back = Mix(back, RGB(0, 0, 0), 15);
+            if (state == 1) back = Mix(back, active ? accent : RGB(255, 255, 255), 15);
+            if (state == 2 || pressed) back = Mix(back, RGB(0, 0, 0), 15);
             Fill(dc, rect, back);
             Frame(dc, rect, Mix(accent, RGB(0, 0, 0), 20));
             Text(dc, text, rect, active ? ::GetSysColor(COLOR_WINDOWTEXT) : ::GetSysColor(COLOR_HIGHLIGHTTEXT),
@@ -801,6 +805,49 @@ LRESULT CALLBACK TUninstallForm_Main::SearchEditProcedure(HWND edit, UINT messag
         // A failed refill leaves the list as it was.
     }
     return ::DefSubclassProc(edit, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TUninstallForm_Main::PairButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                                          UINT_PTR /*subclassId*/, DWORD_PTR self) noexcept {
+    auto* window = reinterpret_cast<TUninstallForm_Main*>(self);
+    const bool forced = ::GetDlgCtrlID(button) == main_control::kForcedUninstall;
+    bool changed = true;
+    switch (message) {
+        case WM_MOUSEMOVE:
+            if (::GetPropW(button, L"ZentuHover")) {
+                changed = false;
+                break;
+            }
+            ::SetPropW(button, L"ZentuHover", reinterpret_cast<HANDLE>(1));
+            {
+                TRACKMOUSEEVENT track{};
+                track.cbSize = sizeof track;
+                track.dwFlags = TME_LEAVE;
+                track.hwndTrack = button;
+                ::TrackMouseEvent(&track);
+            }
+            window->presenter_.PairPointer(forced, PointerEvent::Enter);
+            break;
+        case WM_MOUSELEAVE:
+            ::RemovePropW(button, L"ZentuHover");
+            window->presenter_.PairPointer(forced, PointerEvent::LeaveOrUp);
+            break;
+        case WM_LBUTTONDOWN:
+            window->presenter_.PairPointer(forced, PointerEvent::Down);
+            break;
+        case WM_LBUTTONUP:
+            window->presenter_.PairPointer(forced, PointerEvent::LeaveOrUp);
+            break;
+        case WM_NCDESTROY:
+            ::RemovePropW(button, L"ZentuHover");
+            changed = false;
+            break;
+        default:
+            changed = false;
+            break;
+    }
+    if (changed) ::InvalidateRect(button, nullptr, FALSE);
+    return ::DefSubclassProc(button, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TUninstallForm_Main::HoverProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,

@@ -110,6 +110,8 @@ private:
 
     static LRESULT CALLBACK SearchEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
                                                 UINT_PTR subclassId, DWORD_PTR self) noexcept;
+    static LRESULT CALLBACK PairButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                                UINT_PTR subclassId, DWORD_PTR self) noexcept;
     static LRESULT CALLBACK HoverProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR subclassId,
                                            DWORD_PTR self) noexcept;
 
@@ -129,7 +131,6 @@ private:
     DetailsPane details_;
     RECT helpLinkRect_{};
     SearchLook searchLook_ = SearchLook::Placeholder;
-    bool forcedModeActive_ = false;
     bool iconView_ = false;
     bool firstActivation_ = true;
     QueuedDispatcher dispatcher_;

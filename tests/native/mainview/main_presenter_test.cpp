@@ -430,6 +430,43 @@ TEST_F(MainPresenterTest, RemoveEntryDeletesTheRegistrationAfterYesAndRefreshes)
     EXPECT_FALSE(presenter.RemoveEntry(nullptr));
 }
 
+TEST(PairPictureTest, ActiveButtonsShowTheFPictures) {
+    struct Case {
+        bool active;
+        PointerEvent event;
+        int picture;
+    };
+    const Case cases[] = {
+        {false, PointerEvent::Enter, 1}, {false, PointerEvent::Down, 2}, {false, PointerEvent::LeaveOrUp, 0},
+        {true, PointerEvent::Enter, 4},  {true, PointerEvent::Down, 5},  {true, PointerEvent::LeaveOrUp, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PairPicture(c.active, c.event), c.picture);
+}
+
+TEST_F(MainPresenterTest, TheUninstallPairFollowsTheButtonLastClicked) {
+    EXPECT_FALSE(presenter.ForcedModeActive());
+    EXPECT_EQ(presenter.PairButtonPicture(false), pair_picture::kActiveNormal);
+    EXPECT_EQ(presenter.PairButtonPicture(true), pair_picture::kNormal);
+
+    presenter.PairPointer(true, PointerEvent::Enter);
+    EXPECT_EQ(presenter.PairButtonPicture(true), pair_picture::kOver);
+    presenter.PairPointer(true, PointerEvent::Down);
+    EXPECT_EQ(presenter.PairButtonPicture(true), pair_picture::kDown);
+    presenter.PairClick(true);
+    EXPECT_TRUE(presenter.ForcedModeActive());
+    EXPECT_EQ(presenter.PairButtonPicture(true), pair_picture::kActiveOver);
+    EXPECT_EQ(presenter.PairButtonPicture(false), pair_picture::kNormal);
+    presenter.PairPointer(true, PointerEvent::LeaveOrUp);
+    EXPECT_EQ(presenter.PairButtonPicture(true), pair_picture::kActiveNormal);
+    presenter.PairPointer(false, PointerEvent::Enter);
+    EXPECT_EQ(presenter.PairButtonPicture(false), pair_picture::kOver);
+
+    presenter.PairClick(false);
+    EXPECT_FALSE(presenter.ForcedModeActive());
+    EXPECT_EQ(presenter.PairButtonPicture(false), pair_picture::kActiveOver);
+    EXPECT_EQ(presenter.PairButtonPicture(true), pair_picture::kNormal);
+}
+
 TEST(MainPresenterWithoutInventoryTest, SelectingBeforeTheInventoryExistsFillsNothing) {
     FakePlatform machine;
     MessageTexts messages = DefaultMainMessages();
