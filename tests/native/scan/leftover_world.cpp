@@ -40,6 +40,7 @@ struct Product {
     std::wstring folder;  // install folder, no trailing backslash
     RegView view = RegView::Native;
     std::wstring productCode;  // a Windows Installer product's code; empty for other installers
+    bool perUser = false;      // its uninstall key lies below HKEY_CURRENT_USER
 
     std::wstring UninstallKeyName() const { return productCode.empty() ? name : productCode; }
 };
@@ -74,6 +75,10 @@ public:
         const std::wstring vendor = VendorName();
         Product program = NewProduct(vendor, planted.view);
         program.productCode = options_.installedByMsi ? Guid() : std::wstring();
+        if (options_.perUser) {
+            program.perUser = true;
+            program.folder = std::wstring(fake_paths::kLocalAppData) + L"\\Programs\\" + vendor + L"\\" + program.name;
+        }
 
         // Products of the same vendor whose names and folders start like the program's.
         std::vector<Product> products;
@@ -145,6 +150,7 @@ private:
         sibling.id = WithoutSpaces(sibling.name);
         sibling.folder += suffix;
         sibling.productCode = Chance(50) ? Guid() : std::wstring();
+        sibling.perUser = false;
         return sibling;
     }
 
@@ -438,19 +444,20 @@ private:
             ExpectValue(p, RootKey::CurrentUser, kMuiCache, exe);
         }
         const std::wstring uninstallKey = std::wstring(kVersion) + L"Uninstall\\" + product.UninstallKeyName();
+        const RootKey uninstallRoot = product.perUser ? RootKey::CurrentUser : RootKey::LocalMachine;
         if (!p || options_.keepsUninstallKey || !product.productCode.empty()) {
-            Str(RootKey::LocalMachine, uninstallKey, L"DisplayName", product.name, view);
+            Str(uninstallRoot, uninstallKey, L"DisplayName", product.name, view);
             if (product.productCode.empty()) {
-                Str(RootKey::LocalMachine, uninstallKey, L"UninstallString", L"\"" + f + L"\\unins000.exe\"", view);
+                Str(uninstallRoot, uninstallKey, L"UninstallString", L"\"" + f + L"\\unins000.exe\"", view);
             } else {
-                Str(RootKey::LocalMachine, uninstallKey, L"UninstallString", L"MsiExec.exe /X" + product.productCode,
-                    view, RegType::ExpandString);
-                Str(RootKey::LocalMachine, uninstallKey, L"Comments", product.name + L" package", view);
+                Str(uninstallRoot, uninstallKey, L"UninstallString", L"MsiExec.exe /X" + product.productCode, view,
+                    RegType::ExpandString);
+                Str(uninstallRoot, uninstallKey, L"Comments", product.name + L" package", view);
             }
-            Str(RootKey::LocalMachine, uninstallKey, L"InstallLocation", f + L"\\", view);
-            Str(RootKey::LocalMachine, uninstallKey, L"Publisher", product.vendor, view);
-            OwnKey(p, RootKey::LocalMachine, uninstallKey, view);
-            ExpectKey(p, RootKey::LocalMachine, uninstallKey);
+            Str(uninstallRoot, uninstallKey, L"InstallLocation", f + L"\\", view);
+            Str(uninstallRoot, uninstallKey, L"Publisher", product.vendor, view);
+            OwnKey(p, uninstallRoot, uninstallKey, view);
+            ExpectKey(p, uninstallRoot, uninstallKey);
         }
         if (!product.productCode.empty()) RegisterInstallerData(product, p);
 
@@ -640,7 +647,7 @@ private:
         record.Publisher = program.vendor;
         record.DisplayVersion = L"2.1";
         record.InstallLocation = Chance(50) ? program.folder : program.folder + L"\\";
-        record.RootKeyName = L"HKEY_LOCAL_MACHINE";
+        record.RootKeyName = program.perUser ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
         record.KeyPath = std::wstring(L"\\") + kVersion + L"Uninstall\\" + program.UninstallKeyName();
         record.UninstallString = L"\"" + program.folder + L"\\unins000.exe\"";
         record.DisplayIcon = program.folder + L"\\" + program.id + L".exe";

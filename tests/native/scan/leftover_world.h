@@ -18,6 +18,7 @@ struct WorldOptions {
     bool keepsUninstallKey = false;  // its uninstaller left the uninstall key behind
     bool ownProductKey = false;      // it also has a key SOFTWARE\<DisplayName>
     bool installedByMsi = false;     // a Windows Installer product whose uninstall key (named by its code) stays
+    bool perUser = false;            // installed for the user alone: below the local application data, HKCU key
     bool sortedListings = true;      // keys and folders listed sorted, as Windows does; else in creation order
     int vendors = 12;                // other vendors besides the planted program's
 };

@@ -23,6 +23,7 @@ struct SeedCase {
     bool ownProductKey;
     bool sortedListings;
     bool installedByMsi;
+    bool perUser = false;
 };
 
 // Fixed seeds: each row is one machine, reproducible from the row alone.
@@ -161,6 +162,7 @@ TEST(LeftoverScanSafety, GeneratedMachinesListThePlantedProgramAndNothingElse) {
         options.ownProductKey = c.ownProductKey;
         options.sortedListings = c.sortedListings;
         options.installedByMsi = c.installedByMsi;
+        options.perUser = c.perUser;
         const PlantedProgram planted = GenerateWorld(fake, options);
 
         SoftwareRecords records;
