@@ -664,9 +664,9 @@ void TUninstallForm_Main::OnPaint() {
     ::EndPaint(hwnd(), &paint);
 }
 
-void TUninstallForm_Main::OnBackgroundPress(int x, int y) {
+void TUninstallForm_Main::OnBackgroundPress(int x, int y, bool leftButton) {
     const POINT point{x, y};
-    if (details_.helpIsLink && ::PtInRect(&helpLinkRect_, point)) {
+    if (leftButton && details_.helpIsLink && ::PtInRect(&helpLinkRect_, point)) {
         platform_.shell.Execute(L"open", details_.helpInfo, L"", L"", show::kNormal);
         return;
     }
@@ -740,7 +740,8 @@ LRESULT TUninstallForm_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM l
         }
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
-            OnBackgroundPress(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            OnBackgroundPress(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
+                              message == WM_LBUTTONDOWN);
             return 0;
         case WM_LBUTTONDBLCLK:
             if (static_cast<short>(HIWORD(lParam)) < scale_(kTopBandHeight)) ToggleMaximized();

@@ -98,7 +98,8 @@ private:
     void OnPaint();
     void OnSize();
     void OnDpiChanged(UINT dpi, const RECT& suggested);
-    void OnBackgroundPress(int x, int y);
+    // Any button on the background moves the window; the left one on the help link opens it.
+    void OnBackgroundPress(int x, int y, bool leftButton);
     void OnFileDropped(const std::wstring& path);
     void ShowInstance();
     void ToggleMaximized();
