@@ -5,8 +5,22 @@
 #include "frame/app_frame.h"
 #include "frame/system_routines.h"
 #include "frame/text_encoding.h"
+#include "inventory/command_parsing.h"
 
 namespace zentu {
+
+namespace {
+
+// The lower-cased extension of a path's file name ("" without one): what the shell's icon by
+// attributes depends on.
+std::wstring IconExtension(const std::wstring& path) {
+    const size_t nameStart = path.find_last_of(L"\\/");
+    const size_t dot = path.find_last_of(L'.');
+    if (dot == std::wstring::npos || (nameStart != std::wstring::npos && dot < nameStart)) return {};
+    return LowerCase(path.substr(dot));
+}
+
+}  // namespace
 
 namespace {
 
@@ -75,6 +89,7 @@ void TRegeditScanClasses::SetTarget(std::vector<TShowRegInfo>& regItems, std::ve
     RegItems = &regItems;
     FileItems = &fileItems;
     Images = &images;
+    iconIndexByExtension_.clear();
 }
 
 ScanKey TRegeditScanClasses::OpenKey(RootKey root, const std::wstring& path) const {
@@ -144,11 +159,15 @@ void TRegeditScanClasses::AddUnopenedKeyItem(RootKey root, const std::wstring& k
 
 void TRegeditScanClasses::AddFileItem(const std::wstring& path, int32_t kind, int64_t size) {
     TFileInfo item{path, size, kind, 0};
-    const IconHandle icon = GetFileIcon(platform_, path, true);
-    if (icon != 0) {
+    const std::wstring iconPath = CommandToFilePath(platform_, path);
+    const std::wstring extension = IconExtension(iconPath);
+    if (auto cached = iconIndexByExtension_.find(extension); Images && cached != iconIndexByExtension_.end()) {
+        item.ImageIndex = cached->second;
+    } else if (const IconHandle icon = platform_.shell.GetFileIcon(iconPath, true); icon != 0) {
         if (Images) {
             Images->AddIcon(icon);
             item.ImageIndex = std::max(Images->Count() - 1, 0);
+            iconIndexByExtension_.emplace(extension, item.ImageIndex);
         }
         platform_.shell.DestroyIcon(icon);
     }

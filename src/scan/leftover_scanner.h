@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "inventory/soft_info.h"
@@ -192,6 +193,9 @@ private:
     std::array<CategoryList, kScanCategoryCount> categories_;
     CategoryList scratch_;
     std::function<void()> pump_;
+    // The shell's icon for a path by attributes depends only on its extension: one icon per extension
+    // and scan, since asking the shell costs about a millisecond per file under Wine.
+    std::unordered_map<std::wstring, int32_t> iconIndexByExtension_;
 };
 
 // The text SetTarget derives InstallDir from: trimmed, lower-cased, a backslash appended when missing.

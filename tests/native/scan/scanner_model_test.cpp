@@ -305,6 +305,25 @@ TEST_F(ScannerModelTest, FileItemsTakeTheIndexOfTheirIconOrZero) {
     EXPECT_EQ(fake.shell.iconsLive(), 0u);  // the list copies; the scanner frees its handles
 }
 
+TEST_F(ScannerModelTest, FilesOfOneExtensionShareOneIconPerScan) {
+    Target({});
+    scanner.AddFileItem(L"c:\\foo\\a.txt", file_kind::kFile, 1);
+    scanner.AddFileItem(L"c:\\foo\\sub\\B.TXT", file_kind::kFile, 2);
+    scanner.AddFileItem(L"c:\\foo\\c.dll", file_kind::kFile, 3);
+    scanner.AddFileItem(L"c:\\foo.d\\readme", file_kind::kFile, 4);  // a dot in a folder is no extension
+    ASSERT_EQ(fileItems.size(), 4u);
+    EXPECT_EQ(fileItems[0].ImageIndex, 4);
+    EXPECT_EQ(fileItems[1].ImageIndex, 4);
+    EXPECT_EQ(fileItems[2].ImageIndex, 5);
+    EXPECT_EQ(fileItems[3].ImageIndex, 6);
+    EXPECT_EQ(fake.shell.iconsIssued(), 3u);
+    EXPECT_EQ(fake.shell.iconsLive(), 0u);
+
+    Target({});  // a new target starts a new image list's worth of icons
+    scanner.AddFileItem(L"c:\\foo\\d.txt", file_kind::kFile, 5);
+    EXPECT_EQ(fake.shell.iconsIssued(), 4u);
+}
+
 TEST_F(ScannerModelTest, ClearEmptiesCategoriesComponentFoldersAndResults) {
     fake.registry.AddKey(RootKey::CurrentUser, L"Software\\Foo");
     Target({});
