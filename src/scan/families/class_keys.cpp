@@ -40,23 +40,27 @@ bool ShellCommandNamesInstallDir(TRegeditScanClasses& scanner, RootKey root, con
 void ScanClassKey(TRegeditScanClasses& scanner, RootKey root, ScanCategory target, const ScanKey& classKey,
                   const std::wstring& name, CategoryList& shellFound) {
     const std::wstring& classPath = classKey.path;
-    std::vector<std::wstring> subKeys = scanner.SubKeyNames(classKey);
-    if (HasSubKeyName(subKeys, L"CurVer") && !scanner.Category(ScanCategory::ProgIds).Empty()) {
-        std::wstring current = ReadDefaultString(scanner, root, JoinKeyPath(classPath, L"CurVer"));
-        if (!current.empty() && scanner.Category(ScanCategory::ProgIds).Contains(current)) {
-            ListClassKey(scanner, root, target, name, classPath);
+    // Each sub-key is opened by name rather than found in a listing of the class key: the listing of
+    // CLSID, Interface or TypeLib alone holds tens of thousands of names.
+    if (!scanner.Category(ScanCategory::ProgIds).Empty()) {
+        if (ScanKey curVer = scanner.OpenKey(root, JoinKeyPath(classPath, L"CurVer"))) {
+            std::wstring current = ReadStringValue(curVer, L"");
+            if (!current.empty() && scanner.Category(ScanCategory::ProgIds).Contains(current)) {
+                ListClassKey(scanner, root, target, name, classPath);
+            }
+            return;
         }
-        return;
     }
-    if (HasSubKeyName(subKeys, L"CLSID") && !scanner.Category(ScanCategory::ClassIds).Empty()) {
-        std::wstring classId = ReadDefaultString(scanner, root, JoinKeyPath(classPath, L"CLSID"));
-        if (!classId.empty() && scanner.Category(ScanCategory::ClassIds).Contains(classId)) {
-            ListClassKey(scanner, root, target, name, classPath);
+    if (!scanner.Category(ScanCategory::ClassIds).Empty()) {
+        if (ScanKey classIdKey = scanner.OpenKey(root, JoinKeyPath(classPath, L"CLSID"))) {
+            std::wstring classId = ReadStringValue(classIdKey, L"");
+            if (!classId.empty() && scanner.Category(ScanCategory::ClassIds).Contains(classId)) {
+                ListClassKey(scanner, root, target, name, classPath);
+            }
+            return;
         }
-        return;
     }
-    if (!IsBuiltInShellType(name) && HasSubKeyName(subKeys, L"shell") &&
-        ShellCommandNamesInstallDir(scanner, root, classPath)) {
+    if (!IsBuiltInShellType(name) && ShellCommandNamesInstallDir(scanner, root, classPath)) {
         scanner.AddKeyItem(shellFound, root, name, classPath);
     }
 }
