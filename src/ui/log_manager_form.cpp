@@ -1,0 +1,323 @@
+#include "ui/log_manager_form.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace zentu {
+namespace {
+
+constexpr int kDesignWidth = 584;  // client area
+constexpr int kDesignHeight = 418;
+constexpr int kBandHeight = 84;
+constexpr int kMargin = 10;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonHeight = 26;
+constexpr int kIconSpacing = 90;
+
+void Fill(HDC dc, const RECT& rect, COLORREF colour) {
+    ::SetBkColor(dc, colour);
+    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+}
+
+void Text(HDC dc, const std::wstring& text, RECT rect, COLORREF colour, HFONT font, UINT format) {
+    SelectedObject selected(dc, font);
+    ::SetTextColor(dc, colour);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
+}
+
+HWND CreateChild(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id) {
+    return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+}
+
+uint32_t Argb(COLORREF c) {
+    return 0xFF000000u | (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
+           GetBValue(c);
+}
+
+}  // namespace
+
+UniqueHIcon DrawLogFileIcon(int size) noexcept {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    UniqueHBitmap colour(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!colour || !bits) return UniqueHIcon();
+    auto* pixels = static_cast<uint32_t*>(bits);
+    const uint32_t page = Argb(::GetSysColor(COLOR_WINDOW));
+    const uint32_t edge = Argb(::GetSysColor(COLOR_BTNSHADOW));
+    const uint32_t line = Argb(::GetSysColor(COLOR_HIGHLIGHT));
+    const int left = size / 6;
+    const int right = size - size / 6 - 1;
+    const int top = size / 16;
+    const int bottom = size - size / 16 - 1;
+    const int fold = size / 4;
+    const int step = size / 8 > 1 ? size / 8 : 2;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            uint32_t pixel = 0;  // transparent outside the page
+            // The top right corner is folded: cut off above the diagonal.
+            const bool inCorner = x > right - fold && y < top + fold && (x - (right - fold)) > (y - top);
+            if (x >= left && x <= right && y >= top && y <= bottom && !inCorner) {
+                const bool onEdge = x == left || x == right || y == top || y == bottom ||
+                                    (x > right - fold && y < top + fold && (x - (right - fold)) == (y - top)) ||
+                                    (x == right - fold && y < top + fold) || (y == top + fold && x > right - fold);
+                if (onEdge) {
+                    pixel = edge;
+                } else if (y > top + fold && y < bottom - step / 2 && (y - top - fold) % step == 0 &&
+                           x > left + size / 10 && x < right - size / 10) {
+                    pixel = line;  // the log's lines of text
+                } else {
+                    pixel = page;
+                }
+            }
+            pixels[y * size + x] = pixel;
+        }
+    }
+    std::vector<uint8_t> maskBits(static_cast<size_t>((size + 15) / 16 * 2 * size), 0);
+    UniqueHBitmap mask(::CreateBitmap(size, size, 1, 1, maskBits.data()));
+    ICONINFO iconInfo{};
+    iconInfo.fIcon = TRUE;
+    iconInfo.hbmColor = colour.get();
+    iconInfo.hbmMask = mask.get();
+    return UniqueHIcon(::CreateIconIndirect(&iconInfo));
+}
+
+TLogManager_Form::TLogManager_Form(const Platform& platform, std::wstring logFolder)
+    : platform_(platform), presenter_(platform_, std::move(logFolder), *this) {}
+
+TLogManager_Form::~TLogManager_Form() { DestroyWindowNow(); }
+
+bool TLogManager_Form::Create() {
+    if (!CreateTopLevel(kLogManagerFormClass, Caption(log_manager_caption::kWindow).c_str(),
+                        WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_EX_DLGMODALFRAME, nullptr)) {
+        return false;
+    }
+    RECT frame{0, 0, scale_(kDesignWidth), scale_(kDesignHeight)};
+    ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
+    ::SetWindowPos(hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    return true;
+}
+
+void TLogManager_Form::OnCreate() {
+    scale_ = DpiScale(DpiOfWindow(hwnd()));
+    font_ = CreateMessageFont(scale_);
+    titleFont_ = CreateMessageFont(scale_, FW_BOLD, 130);
+    const HWND window = hwnd();
+    HWND list = ::CreateWindowExW(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_ICON | LVS_AUTOARRANGE | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0, 0, 0,
+        window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(log_manager_control::kList)), ::GetModuleHandleW(nullptr),
+        nullptr);
+    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    const int iconSize = scale_(32);
+    fileImages_.reset(::ImageList_Create(iconSize, iconSize, ILC_COLOR32 | ILC_MASK, 1, 0));
+    {
+        UniqueHIcon icon = DrawLogFileIcon(iconSize);
+        ::ImageList_AddIcon(fileImages_.get(), icon.get());
+    }
+    ListView_SetImageList(list, fileImages_.get(), LVSIL_NORMAL);
+    ListView_SetIconSpacing(list, scale_(kIconSpacing), scale_(kIconSpacing));
+    titlePicture_ = DrawLogFileIcon(scale_(64));
+    for (const auto& [id, key] : {std::pair{log_manager_control::kOpen, log_manager_caption::kOpenButton},
+                                  std::pair{log_manager_control::kDelete, log_manager_caption::kDeleteButton},
+                                  std::pair{log_manager_control::kDeleteAll, log_manager_caption::kDeleteAllButton},
+                                  std::pair{log_manager_control::kCancel, log_manager_caption::kCancelButton}}) {
+        const DWORD disabled = id == log_manager_control::kCancel ? 0 : WS_DISABLED;
+        CreateChild(window, WC_BUTTONW, Caption(key).c_str(), BS_PUSHBUTTON | WS_TABSTOP | disabled, id);
+    }
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+}
+
+void TLogManager_Form::Layout() {
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    const int width = scale_.ToDesign(client.right);
+    const int height = scale_.ToDesign(client.bottom);
+    auto place = [&](int id, int x, int y, int w, int h) {
+        ::SetWindowPos(Control(id), nullptr, scale_(x), scale_(y), scale_(w), scale_(h), SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    const int buttonTop = height - kMargin - kButtonHeight;
+    place(log_manager_control::kList, kMargin, kBandHeight + kMargin, width - 2 * kMargin,
+          buttonTop - kBandHeight - 2 * kMargin);
+    place(log_manager_control::kOpen, kMargin, buttonTop, kButtonWidth, kButtonHeight);
+    place(log_manager_control::kDelete, 2 * kMargin + kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    place(log_manager_control::kDeleteAll, 3 * kMargin + 2 * kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    place(log_manager_control::kCancel, width - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+}
+
+void TLogManager_Form::OnPaint() {
+    PAINTSTRUCT paint{};
+    HDC dc = ::BeginPaint(hwnd(), &paint);
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    RECT band{0, 0, client.right, scale_(kBandHeight)};
+    Fill(dc, band, ::GetSysColor(COLOR_HIGHLIGHT));
+    RECT below{0, band.bottom, client.right, client.bottom};
+    Fill(dc, below, ::GetSysColor(COLOR_BTNFACE));
+    const int picture = scale_(64);
+    ::DrawIconEx(dc, scale_(kMargin), (band.bottom - picture) / 2, titlePicture_.get(), picture, picture, 0, nullptr,
+                 DI_NORMAL);
+    const COLORREF text = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+    const int textLeft = scale_(kMargin) * 2 + picture;
+    Text(dc, Caption(log_manager_caption::kTitle),
+         RECT{textLeft, scale_(18), client.right - scale_(kMargin), scale_(44)}, text, titleFont_.get(),
+         DT_SINGLELINE | DT_END_ELLIPSIS);
+    Text(dc, Caption(log_manager_caption::kInfo),
+         RECT{textLeft, scale_(48), client.right - scale_(kMargin), scale_(70)}, text, font_.get(),
+         DT_SINGLELINE | DT_END_ELLIPSIS);
+    ::EndPaint(hwnd(), &paint);
+}
+
+void TLogManager_Form::Show(HWND owner) {
+    owner_ = owner;
+    showing_ = true;
+    RECT frame{};
+    ::GetWindowRect(hwnd(), &frame);
+    RECT around{};
+    if (owner) {
+        ::GetWindowRect(owner, &around);
+    } else {
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
+    }
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    ::SetWindowPos(hwnd(), nullptr, around.left + (around.right - around.left - width) / 2,
+                   around.top + (around.bottom - around.top - height) / 2, 0, 0,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    presenter_.Shown();
+    ::ShowWindow(hwnd(), SW_SHOWNORMAL);
+    ::UpdateWindow(hwnd());
+    ::SetFocus(Control(log_manager_control::kList));
+}
+
+void TLogManager_Form::ShowModal(HWND owner) {
+    if (owner) ::EnableWindow(owner, FALSE);
+    Show(owner);
+    MSG message{};
+    while (showing_ && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!::IsDialogMessageW(hwnd(), &message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+    }
+    if (message.message == WM_QUIT) ::PostQuitMessage(static_cast<int>(message.wParam));
+}
+
+bool TLogManager_Form::AskYesNo(const std::wstring& question) {
+    return ::MessageBoxW(hwnd(), question.c_str(), Caption(log_manager_caption::kWindow).c_str(),
+                         MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TLogManager_Form::FillList() {
+    HWND list = Control(log_manager_control::kList);
+    filling_ = true;
+    ListView_DeleteAllItems(list);
+    listedPaths_.clear();
+    int index = 0;
+    for (const LogListItem& item : presenter_.Items()) {
+        LVITEMW row{};
+        row.mask = LVIF_TEXT | LVIF_IMAGE;
+        row.iItem = index++;
+        row.pszText = const_cast<wchar_t*>(item.name.c_str());
+        row.iImage = 0;
+        ListView_InsertItem(list, &row);
+        listedPaths_.push_back(item.path);
+    }
+    filling_ = false;
+}
+
+void TLogManager_Form::Redraw() {
+    if (!hwnd()) return;
+    const auto& items = presenter_.Items();
+    bool same = items.size() == listedPaths_.size();
+    for (size_t i = 0; same && i < items.size(); ++i) same = items[i].path == listedPaths_[i];
+    if (!same) FillList();
+    HWND list = Control(log_manager_control::kList);
+    if (presenter_.Selected() < 0 && ListView_GetSelectedCount(list) > 0) {
+        filling_ = true;
+        ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+        filling_ = false;
+    }
+    ::EnableWindow(Control(log_manager_control::kOpen), presenter_.OpenEnabled());
+    ::EnableWindow(Control(log_manager_control::kDelete), presenter_.DeleteEnabled());
+    ::EnableWindow(Control(log_manager_control::kDeleteAll), presenter_.DeleteAllEnabled());
+}
+
+void TLogManager_Form::CloseWindow() {
+    if (owner_) {
+        ::EnableWindow(owner_, TRUE);
+        ::SetActiveWindow(owner_);
+    }
+    ::ShowWindow(hwnd(), SW_HIDE);
+    showing_ = false;
+}
+
+void TLogManager_Form::OnCommand(int id) {
+    switch (id) {
+        case log_manager_control::kOpen:
+            presenter_.ClickOpen();
+            break;
+        case log_manager_control::kDelete:
+            presenter_.ClickDelete();
+            break;
+        case log_manager_control::kDeleteAll:
+            presenter_.ClickDeleteAll();
+            break;
+        case log_manager_control::kCancel:
+        case IDCANCEL:
+            presenter_.ClickCancel();
+            break;
+        default:
+            break;
+    }
+}
+
+LRESULT TLogManager_Form::OnNotify(const NMHDR& header) {
+    if (header.idFrom != log_manager_control::kList) return 0;
+    if (header.code == LVN_ITEMCHANGED && !filling_) {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if (change.uChanged & LVIF_STATE) {
+            presenter_.Select(ListView_GetNextItem(header.hwndFrom, -1, LVNI_SELECTED));
+        }
+    } else if (header.code == NM_DBLCLK) {
+        presenter_.ClickOpen();
+    }
+    return 0;
+}
+
+LRESULT TLogManager_Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            OnCreate();
+            return 0;
+        case WM_SIZE:
+            Layout();
+            return 0;
+        case WM_PAINT:
+            OnPaint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam));
+            return 0;
+        case WM_NOTIFY:
+            return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        case WM_CLOSE:
+            presenter_.ClickCancel();
+            return 0;
+        default:
+            return DefaultHandling(message, wParam, lParam);
+    }
+}
+
+}  // namespace zentu

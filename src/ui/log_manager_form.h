@@ -1,0 +1,71 @@
+// TLogManager_Form: the window that lists the uninstall logs, over the LogManagerPresenter.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "review/log_manager_presenter.h"
+#include "ui/dpi_scale.h"
+#include "ui/window_base.h"
+
+namespace zentu {
+
+inline constexpr wchar_t kLogManagerFormClass[] = L"TLogManager_Form";
+
+namespace log_manager_control {
+inline constexpr int kList = 400;
+inline constexpr int kOpen = 401;
+inline constexpr int kDelete = 402;
+inline constexpr int kDeleteAll = 403;
+inline constexpr int kCancel = 404;
+}  // namespace log_manager_control
+
+class TLogManager_Form final : public WindowBase, private LogManagerView {
+public:
+    // logFolder: the data folder's "Log\"; the platform outlives the window.
+    TLogManager_Form(const Platform& platform, std::wstring logFolder);
+    ~TLogManager_Form() override;
+
+    bool Create();  // hidden; false when it cannot be made
+    // FormShow, centred over the owner (the screen without one), without waiting.
+    void Show(HWND owner);
+    // Shows the window and runs messages until it closes; the owner is disabled meanwhile.
+    void ShowModal(HWND owner);
+    bool Showing() const noexcept { return showing_; }
+
+    const LogManagerPresenter& Presenter() const { return presenter_; }
+
+private:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // LogManagerView
+    bool AskYesNo(const std::wstring& question) override;
+    void Redraw() override;
+    void CloseWindow() override;
+
+    void OnCreate();
+    void OnCommand(int id);
+    LRESULT OnNotify(const NMHDR& header);
+    void OnPaint();
+    void Layout();
+    void FillList();
+    HWND Control(int id) const noexcept { return ::GetDlgItem(hwnd(), id); }
+    const std::wstring& Caption(const wchar_t* key) const { return presenter_.Captions().Text(key); }
+
+    const Platform platform_;
+    DpiScale scale_;
+    UniqueHFont font_;
+    UniqueHFont titleFont_;
+    UniqueImageList fileImages_;
+    UniqueHIcon titlePicture_;
+    std::vector<std::wstring> listedPaths_;  // what the list shows now
+    bool filling_ = false;
+    HWND owner_ = nullptr;
+    bool showing_ = false;
+    LogManagerPresenter presenter_;
+};
+
+// A text page with a folded corner and lines of text, size × size pixels, in the system's colours.
+UniqueHIcon DrawLogFileIcon(int size) noexcept;
+
+}  // namespace zentu
