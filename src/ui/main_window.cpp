@@ -7,6 +7,7 @@
 #include "inventory/software_cache.h"
 #include "mainview/list_commands.h"
 #include "mainview/main_window_texts.h"
+#include "ui/uninstall_window.h"
 #include "update/web_pages.h"
 
 namespace zentu {
@@ -313,8 +314,9 @@ bool TUninstallForm_Main::Confirm(const std::wstring& text) {
 
 void TUninstallForm_Main::Uninstall() {
     const std::vector<std::wstring> jobs = presenter_.CollectUninstallJobs(list_.SelectedRow(), list_.CheckedRows());
-    if (jobs.empty()) return;
-    // Here the uninstall window takes the indexes (job kind 0); the list is refreshed when it closes.
+    if (jobs.empty() || !inventory_) return;
+    RunUninstallWindow(platform_, inventory_->Records(), hwnd(), jobs, job_kind::kPrograms, powerfulScan_);
+    presenter_.Refresh();  // what the uninstallers removed leaves the list
 }
 
 void TUninstallForm_Main::SetIconView(bool icons) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "frame/message_texts.h"
 #include "inventory/software_info.h"
@@ -13,6 +14,7 @@
 #include "ui/dpi_scale.h"
 #include "ui/program_images.h"
 #include "ui/software_list_view.h"
+#include "ui/uninstall_window.h"
 #include "ui/window_base.h"
 
 namespace zentu {
@@ -63,6 +65,8 @@ public:
     const TSoftwareInfo* Inventory() const { return inventory_.get(); }
     SoftwareListView& List() { return list_; }
     const DetailsPane& Details() const { return details_; }
+    // Powerful Scan of the uninstall window: the review window sets it; without it the run ends at the scan.
+    void SetPowerfulScanHandler(TUninstalling_Form::PowerfulScanHandler handler) { powerfulScan_ = std::move(handler); }
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -137,6 +141,7 @@ private:
     QueuedDispatcher dispatcher_;
     MainPresenter presenter_;
     SoftwareListView::Compare compare_;
+    TUninstalling_Form::PowerfulScanHandler powerfulScan_;
     // Last: destroyed first, so that its analysis ends while the list, images and dispatcher exist.
     std::unique_ptr<TSoftwareInfo> inventory_;
 };
