@@ -7,6 +7,7 @@
 #include "inventory/software_cache.h"
 #include "mainview/list_commands.h"
 #include "mainview/main_window_texts.h"
+#include "ui/paint_helpers.h"
 #include "ui/uninstall_window.h"
 #include "update/web_pages.h"
 
@@ -38,35 +39,9 @@ constexpr int kCategoryTextWidth = 136;
 constexpr int kSearchWidth = 180;
 constexpr int kSearchHeight = 24;
 
-COLORREF Mix(COLORREF a, COLORREF b, int percentOfB) {
-    auto channel = [&](int shift) {
-        const int x = (a >> shift) & 0xFF;
-        const int y = (b >> shift) & 0xFF;
-        return static_cast<COLORREF>((x * (100 - percentOfB) + y * percentOfB) / 100) << shift;
-    };
-    return channel(0) | channel(8) | channel(16);
-}
-
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-    ::SetBkColor(dc, colour);
-    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-}
-
 void Frame(HDC dc, const RECT& rect, COLORREF colour) {
     UniqueHBrush brush(::CreateSolidBrush(colour));
     ::FrameRect(dc, &rect, brush.get());
-}
-
-void Text(HDC dc, const std::wstring& text, RECT rect, COLORREF colour, HFONT font, UINT format) {
-    SelectedObject selected(dc, font);
-    ::SetTextColor(dc, colour);
-    ::SetBkMode(dc, TRANSPARENT);
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
-}
-
-HWND CreateChild(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id) {
-    return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
 }
 
 // A title-bar button's glyph drawn with lines in the title's colours (no symbol font needed).

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "ui/paint_helpers.h"
+
 namespace zentu {
 namespace {
 
@@ -13,20 +15,6 @@ constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 26;
 constexpr int kTreeIndent = 19;
 constexpr COLORREF kMaskColour = RGB(255, 0, 255);
-
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-    ::SetBkColor(dc, colour);
-    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-}
-
-COLORREF Mix(COLORREF a, COLORREF b, int percentOfB) {
-    auto channel = [&](int shift) {
-        const int x = (a >> shift) & 0xFF;
-        const int y = (b >> shift) & 0xFF;
-        return static_cast<COLORREF>((x * (100 - percentOfB) + y * percentOfB) / 100) << shift;
-    };
-    return channel(0) | channel(8) | channel(16);
-}
 
 // One picture drawn on a masked background and added to the list.
 void AddDrawn(HIMAGELIST list, int size, const std::function<void(HDC, const RECT&)>& draw) {
@@ -63,11 +51,6 @@ void DrawFolder(HDC dc, int size, COLORREF fill, COLORREF edge) {
     const int unit = size / 8;
     Box(dc, unit / 2, unit * 2, unit * 4, unit * 3 + 1, fill, edge);
     Box(dc, unit / 2, unit * 3, size - unit / 2, size - unit, fill, edge);
-}
-
-HWND CreateChild(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id) {
-    return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
 }
 
 ReviewNode* NodeOf(HWND tree, HTREEITEM item) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "ui/paint_helpers.h"
+
 namespace zentu {
 namespace {
 
@@ -12,15 +14,6 @@ UniqueImageList CreateList(int size) noexcept {
         ::ImageList_AddIcon(list.get(), icon.get());
     }
     return list;
-}
-
-COLORREF Mix(COLORREF a, COLORREF b, int percentOfB) noexcept {
-    auto channel = [&](int shift) {
-        const int x = (a >> shift) & 0xFF;
-        const int y = (b >> shift) & 0xFF;
-        return static_cast<COLORREF>((x * (100 - percentOfB) + y * percentOfB) / 100) << shift;
-    };
-    return channel(0) | channel(8) | channel(16);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "frame/data_folder.h"
 #include "platform/win32/win32_system_restore.h"
+#include "ui/paint_helpers.h"
 
 namespace zentu {
 namespace {
@@ -28,32 +29,6 @@ constexpr int kInfoOffset = 20;
 constexpr int kCheckBoxOffset = 60;
 
 COLORREF ToneColour(LabelTone tone) { return tone == LabelTone::Dark ? RGB(51, 51, 51) : RGB(153, 153, 153); }
-
-COLORREF Mix(COLORREF a, COLORREF b, int percentOfB) {
-    auto channel = [&](int shift) {
-        const int x = (a >> shift) & 0xFF;
-        const int y = (b >> shift) & 0xFF;
-        return static_cast<COLORREF>((x * (100 - percentOfB) + y * percentOfB) / 100) << shift;
-    };
-    return channel(0) | channel(8) | channel(16);
-}
-
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-    ::SetBkColor(dc, colour);
-    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-}
-
-void Text(HDC dc, const std::wstring& text, RECT rect, COLORREF colour, HFONT font, UINT format) {
-    SelectedObject selected(dc, font);
-    ::SetTextColor(dc, colour);
-    ::SetBkMode(dc, TRANSPARENT);
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
-}
-
-HWND CreateChild(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id) {
-    return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
-}
 
 // The step marker: a right-pointing triangle in the accent colour.
 void DrawMarker(HDC dc, int left, int top, int size) {
