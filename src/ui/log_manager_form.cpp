@@ -16,24 +16,9 @@ constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 26;
 constexpr int kIconSpacing = 90;
 
-uint32_t Argb(COLORREF c) {
-    return 0xFF000000u | (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
-           GetBValue(c);
-}
-
 }  // namespace
 
 UniqueHIcon DrawLogFileIcon(int size) noexcept {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    UniqueHBitmap colour(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!colour || !bits) return UniqueHIcon();
-    auto* pixels = static_cast<uint32_t*>(bits);
     const uint32_t page = Argb(::GetSysColor(COLOR_WINDOW));
     const uint32_t edge = Argb(::GetSysColor(COLOR_BTNSHADOW));
     const uint32_t line = Argb(::GetSysColor(COLOR_HIGHLIGHT));
@@ -43,34 +28,25 @@ UniqueHIcon DrawLogFileIcon(int size) noexcept {
     const int bottom = size - size / 16 - 1;
     const int fold = size / 4;
     const int step = size / 8 > 1 ? size / 8 : 2;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            uint32_t pixel = 0;  // transparent outside the page
-            // The top right corner is folded: cut off above the diagonal.
-            const bool inCorner = x > right - fold && y < top + fold && (x - (right - fold)) > (y - top);
-            if (x >= left && x <= right && y >= top && y <= bottom && !inCorner) {
-                const bool onEdge = x == left || x == right || y == top || y == bottom ||
-                                    (x > right - fold && y < top + fold && (x - (right - fold)) == (y - top)) ||
-                                    (x == right - fold && y < top + fold) || (y == top + fold && x > right - fold);
-                if (onEdge) {
-                    pixel = edge;
-                } else if (y > top + fold && y < bottom - step / 2 && (y - top - fold) % step == 0 &&
-                           x > left + size / 10 && x < right - size / 10) {
-                    pixel = line;  // the log's lines of text
-                } else {
-                    pixel = page;
-                }
+    return DrawPixelIcon(size, [&](int x, int y) {
+        uint32_t pixel = 0;  // transparent outside the page
+        // The top right corner is folded: cut off above the diagonal.
+        const bool inCorner = x > right - fold && y < top + fold && (x - (right - fold)) > (y - top);
+        if (x >= left && x <= right && y >= top && y <= bottom && !inCorner) {
+            const bool onEdge = x == left || x == right || y == top || y == bottom ||
+                                (x > right - fold && y < top + fold && (x - (right - fold)) == (y - top)) ||
+                                (x == right - fold && y < top + fold) || (y == top + fold && x > right - fold);
+            if (onEdge) {
+                pixel = edge;
+            } else if (y > top + fold && y < bottom - step / 2 && (y - top - fold) % step == 0 &&
+                       x > left + size / 10 && x < right - size / 10) {
+                pixel = line;  // the log's lines of text
+            } else {
+                pixel = page;
             }
-            pixels[y * size + x] = pixel;
         }
-    }
-    std::vector<uint8_t> maskBits(static_cast<size_t>((size + 15) / 16 * 2 * size), 0);
-    UniqueHBitmap mask(::CreateBitmap(size, size, 1, 1, maskBits.data()));
-    ICONINFO iconInfo{};
-    iconInfo.fIcon = TRUE;
-    iconInfo.hbmColor = colour.get();
-    iconInfo.hbmMask = mask.get();
-    return UniqueHIcon(::CreateIconIndirect(&iconInfo));
+        return pixel;
+    });
 }
 
 TLogManager_Form::TLogManager_Form(const Platform& platform, std::wstring logFolder)
@@ -187,14 +163,7 @@ void TLogManager_Form::Show(HWND owner) {
 void TLogManager_Form::ShowModal(HWND owner) {
     if (owner) ::EnableWindow(owner, FALSE);
     Show(owner);
-    MSG message{};
-    while (showing_ && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!::IsDialogMessageW(hwnd(), &message)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
-    if (message.message == WM_QUIT) ::PostQuitMessage(static_cast<int>(message.wParam));
+    RunModalLoop(hwnd(), showing_);
 }
 
 bool TLogManager_Form::AskYesNo(const std::wstring& question) {

@@ -303,14 +303,7 @@ void TPowerScan_Form::Show(HWND owner) {
 void TPowerScan_Form::ShowModal(HWND owner) {
     if (owner) ::EnableWindow(owner, FALSE);
     Show(owner);
-    MSG message{};
-    while (showing_ && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!::IsDialogMessageW(hwnd(), &message)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
-    if (message.message == WM_QUIT) ::PostQuitMessage(static_cast<int>(message.wParam));
+    RunModalLoop(hwnd(), showing_);
 }
 
 bool TPowerScan_Form::AskYesNo(const std::wstring& question) {
