@@ -2,13 +2,16 @@
 
 #include <utility>
 
+#include "frame/data_folder.h"
 #include "frame/reg_jump.h"
 #include "inventory/analysis_thread.h"
 #include "inventory/software_cache.h"
 #include "mainview/list_commands.h"
 #include "mainview/main_window_texts.h"
 #include "ui/paint_helpers.h"
-#include "ui/uninstall_window.h"
+#include "force/forced_file.h"
+#include "uninstall/uninstall_run.h"
+#include "update/community_prompt.h"
 #include "update/web_pages.h"
 
 namespace zentu {
@@ -239,6 +242,15 @@ void TUninstallForm_Main::BuildInventory() {
     inventory_->SetCaptions(messages_.Text(main_message::kFile), messages_.Text(main_message::kRegistry));
     presenter_.SetInventory(inventory_.get());
     presenter_.SelectCategory(0);
+    // The shell's context menu handed over a file: "/rightmenu" and a list file naming it.
+    const std::wstring listFile = RightMenuListFile(arguments_);
+    if (!listFile.empty()) {
+        const std::wstring target = TakeRightMenuTarget(platform_, listFile);
+        if (!target.empty()) ForceUninstallFile(target);
+    }
+    if (links_.community && TakeCommunityPromptTurn(platform_, GetDataFolder(platform_) + L"\\Select.ini")) {
+        links_.community(hwnd());
+    }
 }
 
 void TUninstallForm_Main::SortList() { list_.Sort(compare_, presenter_.SortOrder()); }
@@ -289,9 +301,32 @@ bool TUninstallForm_Main::Confirm(const std::wstring& text) {
 
 void TUninstallForm_Main::Uninstall() {
     const std::vector<std::wstring> jobs = presenter_.CollectUninstallJobs(list_.SelectedRow(), list_.CheckedRows());
-    if (jobs.empty() || !inventory_) return;
-    RunUninstallWindow(platform_, inventory_->Records(), hwnd(), jobs, job_kind::kPrograms, powerfulScan_);
-    presenter_.Refresh();  // what the uninstallers removed leaves the list
+    if (jobs.empty() || !inventory_ || !links_.uninstall) return;
+    links_.uninstall(hwnd(), *inventory_, jobs, job_kind::kPrograms);
+    // Let what the closing window left run, then the list loses what the uninstallers removed.
+    MSG pending{};
+    while (::PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) {
+        if (pending.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(pending.wParam));
+            break;
+        }
+        ::TranslateMessage(&pending);
+        ::DispatchMessageW(&pending);
+    }
+    ::Sleep(10);
+    presenter_.Refresh();
+}
+
+void TUninstallForm_Main::OpenForcedUninstall(const std::wstring& file) {
+    if (!inventory_ || !links_.forcedUninstall) return;
+    if (links_.forcedUninstall(hwnd(), *inventory_, file)) presenter_.Refresh();
+}
+
+void TUninstallForm_Main::ForceUninstallFile(const std::wstring& path) {
+    FocusList();
+    const std::wstring file = AcceptForcedFile(platform_, path);
+    if (file.empty()) return;
+    OpenForcedUninstall(file);
 }
 
 void TUninstallForm_Main::SetIconView(bool icons) {
@@ -352,9 +387,7 @@ void TUninstallForm_Main::ToggleMaximized() {
     }
 }
 
-void TUninstallForm_Main::OnFileDropped(const std::wstring& /*path*/) {
-    // The forced uninstall of a dropped file arrives with the forced uninstall window.
-}
+void TUninstallForm_Main::OnFileDropped(const std::wstring& path) { ForceUninstallFile(path); }
 
 void TUninstallForm_Main::OnCommand(int id, int code, HWND /*control*/) {
     if (id >= main_control::kCategoryFirst &&
@@ -369,8 +402,11 @@ void TUninstallForm_Main::OnCommand(int id, int code, HWND /*control*/) {
             FocusList();
             ::InvalidateRect(Control(main_control::kUninstall), nullptr, FALSE);
             ::InvalidateRect(Control(main_control::kForcedUninstall), nullptr, FALSE);
-            // The forced uninstall window comes with its own window class.
-            if (id == main_control::kUninstall) Uninstall();
+            if (id == main_control::kUninstall) {
+                Uninstall();
+            } else {
+                OpenForcedUninstall(std::wstring());
+            }
             break;
         case main_control::kBatchUninstall:
             presenter_.ToggleBatchMode();

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frame/message_texts.h"
 #include "inventory/software_info.h"
@@ -14,7 +16,6 @@
 #include "ui/dpi_scale.h"
 #include "ui/program_images.h"
 #include "ui/software_list_view.h"
-#include "ui/uninstall_window.h"
 #include "ui/window_base.h"
 
 namespace zentu {
@@ -50,6 +51,22 @@ inline constexpr int kMenuViewEntry = 206;
 inline constexpr int kMenuSearchOnline = 207;
 }  // namespace main_control
 
+// What the main window opens in the other windows of the application, which wires them at start; each
+// one left empty does nothing. Every window is shown modally over owner (the main window).
+struct MainWindowLinks {
+    // The uninstall window with the job list (SetJobList) over the inventory's records.
+    std::function<void(HWND owner, const TSoftwareInfo& inventory, const std::vector<std::wstring>& jobs,
+                       int jobKind)>
+        uninstall;
+    // The forced uninstall window; file empty: as the Forced Uninstall button opens it, else filled
+    // with that file (already followed and checked by ForceUninstallFile). True when it started an uninstall.
+    std::function<bool(HWND owner, const TSoftwareInfo& inventory, const std::wstring& file)> forcedUninstall;
+    std::function<void(HWND owner)> logManager;
+    std::function<void(HWND owner)> about;
+    // The community window, unless it is already visible.
+    std::function<void(HWND owner)> community;
+};
+
 class TUninstallForm_Main final : public WindowBase, private MainView {
 public:
     // The platform outlives the window.
@@ -65,8 +82,12 @@ public:
     const TSoftwareInfo* Inventory() const { return inventory_.get(); }
     SoftwareListView& List() { return list_; }
     const DetailsPane& Details() const { return details_; }
-    // Powerful Scan of the uninstall window: the review window sets it; without it the run ends at the scan.
-    void SetPowerfulScanHandler(TUninstalling_Form::PowerfulScanHandler handler) { powerfulScan_ = std::move(handler); }
+    void SetLinks(MainWindowLinks links) { links_ = std::move(links); }
+    // The command line's arguments after the program's name ("/rightmenu" and its list file).
+    void SetStartupArguments(std::vector<std::wstring> arguments) { arguments_ = std::move(arguments); }
+    // The forced uninstall of a dropped file or of the "/rightmenu" target: a shortcut is followed, a
+    // missing file or one in a special folder is ignored; the list refreshes after an uninstall.
+    void ForceUninstallFile(const std::wstring& path);
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -91,6 +112,7 @@ private:
 
     void ShowListMenu(POINT screen);
     void Uninstall();
+    void OpenForcedUninstall(const std::wstring& file);
     void SetIconView(bool icons);
 
     void OnCreate();
@@ -141,7 +163,8 @@ private:
     QueuedDispatcher dispatcher_;
     MainPresenter presenter_;
     SoftwareListView::Compare compare_;
-    TUninstalling_Form::PowerfulScanHandler powerfulScan_;
+    MainWindowLinks links_;
+    std::vector<std::wstring> arguments_;
     // Last: destroyed first, so that its analysis ends while the list, images and dispatcher exist.
     std::unique_ptr<TSoftwareInfo> inventory_;
 };

@@ -3,6 +3,7 @@
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
 #include "ui/main_window.h"
+#include "ui/uninstall_window.h"
 #include "ui/ui_windows_header.h"
 
 namespace {
@@ -35,6 +36,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     // The other windows (uninstall, forced uninstall, review, log manager, about, community) are created
     // here after the main window, once each, and live for the whole run.
     zentu::TUninstallForm_Main mainWindow(win32.platform());
+    zentu::MainWindowLinks links;
+    links.uninstall = [&win32](HWND owner, const zentu::TSoftwareInfo& inventory,
+                               const std::vector<std::wstring>& jobs, int jobKind) {
+        zentu::RunUninstallWindow(win32.platform(), inventory.Records(), owner, jobs, jobKind);
+    };
+    mainWindow.SetLinks(std::move(links));
     if (!mainWindow.Create()) return 1;
     mainWindow.Show(showCommand);
 
