@@ -12,32 +12,20 @@
 #include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
 #include "ui/main_window.h"
 #include "ui/ui_windows_header.h"
+#include "gui_test_support.h"
 
 namespace zentu {
 namespace {
+
+using gui_test::PumpUntil;
+using gui_test::TakeScreenshot;
+using gui_test::WindowText;
 
 using Names = std::vector<std::wstring>;
 
 constexpr wchar_t kUninstallKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr wchar_t kAlpha[] = L"Zentu Gui Test Alpha";
 constexpr wchar_t kBeta[] = L"Zentu Gui Test Beta";
-constexpr int kTimeoutMs = 60000;  // Wine under load can be slow; nothing here waits this long when it works
-
-// Runs the thread's messages until done() holds; false when the time ran out first.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kTimeoutMs) {
-    const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
-    for (;;) {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) continue;  // a window of an earlier test ended
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        if (done()) return true;
-        if (::GetTickCount64() >= deadline) return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-}
 
 std::wstring ItemText(HWND list, int item, int column) {
     wchar_t buffer[512] = {};
@@ -62,12 +50,6 @@ std::wstring NameColumnCaption(HWND list) {
     column.pszText = buffer;
     column.cchTextMax = 256;
     ListView_GetColumn(list, 0, &column);
-    return buffer;
-}
-
-std::wstring WindowText(HWND window) {
-    wchar_t buffer[256] = {};
-    ::GetWindowTextW(window, buffer, 256);
     return buffer;
 }
 
@@ -224,20 +206,7 @@ TEST_F(MainWindowGuiTest, TheDetailsPaneShowsTheSelectedProgram) {
     EXPECT_TRUE(ListView_GetExtendedListViewStyle(list) & LVS_EX_CHECKBOXES);
 
     // A picture of the window for the build tree, when the test runs on a screen that can take one.
-    const char* shotDir = std::getenv("ZENTU_SCREENSHOT_DIR");
-    if (shotDir && *shotDir) {
-        std::wstring dir = L"Z:";
-        for (const char* c = shotDir; *c; ++c) dir += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
-        const std::wstring request = dir + L"\\main_window.request";
-        const std::wstring done = dir + L"\\main_window.done";
-        ::DeleteFileW(done.c_str());
-        ::RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        UniqueFileHandle file(::CreateFileW(request.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        ASSERT_TRUE(file);
-        file.reset();
-        EXPECT_TRUE(PumpUntil([&] { return ::GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; }))
-            << "no screenshot was taken";
-    }
+    EXPECT_TRUE(TakeScreenshot(window.hwnd(), L"main_window")) << "no screenshot was taken";
 }
 
 TEST_F(MainWindowGuiTest, RefreshFromTheListMenuShowsWhatIsInstalledNow) {

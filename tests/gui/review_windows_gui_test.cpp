@@ -14,49 +14,15 @@
 #include "ui/log_manager_form.h"
 #include "ui/power_scan_form.h"
 #include "ui/ui_windows_header.h"
+#include "gui_test_support.h"
 
 namespace zentu {
 namespace {
 
-constexpr int kTimeoutMs = 60000;  // Wine under load can be slow; nothing here waits this long when it works
+using gui_test::PumpUntil;
+using gui_test::TakeScreenshot;
+using gui_test::WindowText;
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kTimeoutMs) {
-    const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
-    for (;;) {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) continue;
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        if (done()) return true;
-        if (::GetTickCount64() >= deadline) return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-}
-
-std::wstring WindowText(HWND window) {
-    wchar_t buffer[256] = {};
-    ::GetWindowTextW(window, buffer, 256);
-    return buffer;
-}
-
-// Asks the screen runner for a picture of the screen and waits for it; nothing without a runner.
-void TakeScreenshot(HWND window, const std::wstring& name) {
-    const char* shotDir = std::getenv("ZENTU_SCREENSHOT_DIR");
-    if (!shotDir || !*shotDir) return;
-    std::wstring dir = L"Z:";
-    for (const char* c = shotDir; *c; ++c) dir += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
-    const std::wstring request = dir + L"\\" + name + L".request";
-    const std::wstring done = dir + L"\\" + name + L".done";
-    ::DeleteFileW(done.c_str());
-    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    UniqueFileHandle file(::CreateFileW(request.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    ASSERT_TRUE(file);
-    file.reset();
-    EXPECT_TRUE(PumpUntil([&] { return ::GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; }))
-        << "no screenshot was taken";
-}
 
 // A log that keeps the lines instead of writing them.
 class KeptLog final : public LogAppender {
@@ -148,7 +114,7 @@ TEST_F(ReviewWindowsGuiTest, TheReviewTreeChecksAllClearsAllAndTakesAClickOnAChe
     ::SendMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(onPicture.x, onPicture.y));
     EXPECT_EQ(CheckPictures(tree), (std::vector<int>{3, 3, 2, 1, 1, 1}));
     EXPECT_TRUE(::IsWindowEnabled(deleteButton));
-    TakeScreenshot(form.hwnd(), L"review_window");
+    EXPECT_TRUE(TakeScreenshot(form.hwnd(), L"review_window")) << "no screenshot was taken";
 
     // Cancel closes without deleting or logging, and empties the tree.
     ::SendMessageW(::GetDlgItem(form.hwnd(), power_scan_control::kCancel), BM_CLICK, 0, 0);
@@ -195,7 +161,7 @@ TEST_F(ReviewWindowsGuiTest, TheLogManagerListsTheLogFilesOfTheDataFolder) {
     EXPECT_EQ(form.Presenter().Selected(), 1);
     EXPECT_TRUE(::IsWindowEnabled(open));
     EXPECT_TRUE(::IsWindowEnabled(deleteButton));
-    TakeScreenshot(form.hwnd(), L"log_manager");
+    EXPECT_TRUE(TakeScreenshot(form.hwnd(), L"log_manager")) << "no screenshot was taken";
     ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
     EXPECT_EQ(form.Presenter().Selected(), -1);
     EXPECT_FALSE(::IsWindowEnabled(open));

@@ -11,45 +11,18 @@
 #include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
 #include "ui/ui_windows_header.h"
 #include "ui/uninstall_window.h"
+#include "gui_test_support.h"
 
 namespace zentu {
 namespace {
 
+using gui_test::PumpUntil;
+using gui_test::TakeScreenshot;
+using gui_test::WindowText;
+
 constexpr wchar_t kUninstallKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr wchar_t kProgramKey[] = L"ZentuGuiTestUninstallee";
 constexpr wchar_t kProgram[] = L"Zentu Gui Test Uninstallee";
-constexpr int kTimeoutMs = 60000;
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kTimeoutMs) {
-    const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
-    for (;;) {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) continue;
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        if (done()) return true;
-        if (::GetTickCount64() >= deadline) return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-}
-
-// Asks the screen's runner for a picture named name and waits until it was taken; true without a screen.
-bool TakeScreenshot(HWND window, const std::wstring& name) {
-    const char* shotDir = std::getenv("ZENTU_SCREENSHOT_DIR");
-    if (!shotDir || !*shotDir) return true;
-    std::wstring dir = L"Z:";
-    for (const char* c = shotDir; *c; ++c) dir += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
-    const std::wstring request = dir + L"\\" + name + L".request";
-    const std::wstring done = dir + L"\\" + name + L".done";
-    ::DeleteFileW(done.c_str());
-    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    UniqueFileHandle file(::CreateFileW(request.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    if (!file) return false;
-    file.reset();
-    return PumpUntil([&] { return ::GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; });
-}
 
 class RecordingRestore final : public SystemRestore {
 public:

@@ -1,0 +1,25 @@
+// What the GUI tests share: running this thread's messages until a condition holds, window texts and
+// screenshots through the screen runner.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
+#include "ui/ui_windows_header.h"
+
+namespace zentu::gui_test {
+
+// Wine under load can be slow; nothing waits this long when it works.
+inline constexpr int kTimeoutMs = 60000;
+
+// Runs this thread's messages until done() holds (true) or the time is up (false).
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kTimeoutMs);
+
+std::wstring WindowText(HWND window);
+
+// Asks the screen's runner for a picture named name (into ZENTU_SCREENSHOT_DIR) and waits until it was
+// taken; true without a runner, false when the request failed or was not served in time.
+bool TakeScreenshot(HWND window, const std::wstring& name);
+
+}  // namespace zentu::gui_test
