@@ -82,6 +82,8 @@ public:
     const TSoftwareInfo* Inventory() const { return inventory_.get(); }
     SoftwareListView& List() { return list_; }
     const DetailsPane& Details() const { return details_; }
+    // The list's small program pictures (the forced uninstall window shows them too); null before start-up.
+    HIMAGELIST SmallImages() const noexcept { return images_ ? images_->Small() : nullptr; }
     void SetLinks(MainWindowLinks links) { links_ = std::move(links); }
     // The command line's arguments after the program's name ("/rightmenu" and its list file).
     void SetStartupArguments(std::vector<std::wstring> arguments) { arguments_ = std::move(arguments); }
