@@ -109,6 +109,15 @@ inline constexpr wchar_t kMenuDetails[] = L"PopMenu_ViewStyle_Details.Caption";
 inline constexpr wchar_t kMenuOpenFolder[] = L"PopMenu_OpenFolder.Caption";
 inline constexpr wchar_t kMenuViewEntry[] = L"PopMenu_ViewEntry.Caption";
 inline constexpr wchar_t kMenuSearchOnline[] = L"PopMenu_SearchOnline.Caption";
+// The "More" menu.
+inline constexpr wchar_t kMoreLanguage[] = L"PopupMenu_Manager_L.Caption";
+inline constexpr wchar_t kMoreExportList[] = L"PopupMenu_Manager_EAL.Caption";
+inline constexpr wchar_t kMoreLogManagement[] = L"PopupMenu_Manager_LM.Caption";
+inline constexpr wchar_t kMoreViewRestorePoint[] = L"PopupMenu_Manager_VRP.Caption";
+inline constexpr wchar_t kMoreUserManual[] = L"PopupMenu_Manager_UserManual.Caption";
+inline constexpr wchar_t kMoreTechnicalSupport[] = L"PopupMenu_Manager_TechnicalSupport.Caption";
+inline constexpr wchar_t kMoreZentuOnline[] = L"PopupMenu_Manager_ZentuOnline.Caption";
+inline constexpr wchar_t kMoreAbout[] = L"PopupMenu_Manager_About.Caption";
 }  // namespace main_caption
 
 inline MessageTexts DefaultMainCaptions() {
@@ -149,6 +158,14 @@ inline MessageTexts DefaultMainCaptions() {
             {kMenuOpenFolder, L"Open File Folder"},
             {kMenuViewEntry, L"View Entry"},
             {kMenuSearchOnline, L"Search Online"},
+            {kMoreLanguage, L"Language"},
+            {kMoreExportList, L"Export Application List"},
+            {kMoreLogManagement, L"Log Management "},  // the trailing blank is intended
+            {kMoreViewRestorePoint, L"View Restore Point"},
+            {kMoreUserManual, L"User Manual"},
+            {kMoreTechnicalSupport, L"Technical Support"},
+            {kMoreZentuOnline, L"Zentu Online"},
+            {kMoreAbout, L"About"},
         });
 }
 
