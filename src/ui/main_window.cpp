@@ -1,15 +1,24 @@
 #include "ui/main_window.h"
 
+// clang-format off
+#include "platform/win32/windows_header.h"
+#include <commdlg.h>
+// clang-format on
+
 #include <utility>
 
+#include "force/forced_file.h"
 #include "frame/data_folder.h"
 #include "frame/reg_jump.h"
+#include "frame/system_routines.h"
 #include "inventory/analysis_thread.h"
 #include "inventory/software_cache.h"
+#include "mainview/export_list.h"
 #include "mainview/list_commands.h"
 #include "mainview/main_window_texts.h"
+#include "mainview/restore_point_tool.h"
+#include "platform/win32/win32_status.h"
 #include "ui/paint_helpers.h"
-#include "force/forced_file.h"
 #include "uninstall/uninstall_run.h"
 #include "update/community_prompt.h"
 #include "update/web_pages.h"
@@ -41,6 +50,111 @@ constexpr int kCategoryTextLeft = 10;
 constexpr int kCategoryTextWidth = 136;
 constexpr int kSearchWidth = 180;
 constexpr int kSearchHeight = 24;
+constexpr int kManagerWidth = 58;
+constexpr int kManagerHeight = 20;
+constexpr int kManagerTop = 44;
+constexpr int kMenuDrop = 10;  // the "More" menu opens this far below the mouse
+constexpr int kSocialSize = 16;
+constexpr int kSocialStep = 22;
+constexpr int kSocialBottomMargin = 5;  // at y = 559 of 580
+constexpr int kLogoLeft = 18;
+constexpr int kLogoTop = 17;
+constexpr int kLogoSize = 48;
+
+constexpr std::array<std::pair<int, MainLink>, 3> kSocialIcons = {{
+    {main_control::kFacebook, MainLink::Facebook},
+    {main_control::kTwitter, MainLink::Twitter},
+    {main_control::kFreeDownload, MainLink::FreeDownload},
+}};
+
+int SocialIndex(int id) {
+    for (size_t i = 0; i < kSocialIcons.size(); ++i) {
+        if (kSocialIcons[i].first == id) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The thread's file-system redirection switched off while it lives (the system folder then is the
+// 64-bit one for a 32-bit process), restored after; nothing on systems without the calls.
+class FileSystemRedirectionOff {
+public:
+    FileSystemRedirectionOff() noexcept {
+        using Disable = BOOL(WINAPI*)(PVOID*);
+        if (auto disable = LookUpFunction<Disable>(L"kernel32.dll", "Wow64DisableWow64FsRedirection")) {
+            off_ = disable(&previous_) != FALSE;
+        }
+    }
+    ~FileSystemRedirectionOff() {
+        using Revert = BOOL(WINAPI*)(PVOID);
+        if (!off_) return;
+        if (auto revert = LookUpFunction<Revert>(L"kernel32.dll", "Wow64RevertWow64FsRedirection")) revert(previous_);
+    }
+    FileSystemRedirectionOff(const FileSystemRedirectionOff&) = delete;
+    FileSystemRedirectionOff& operator=(const FileSystemRedirectionOff&) = delete;
+
+private:
+    PVOID previous_ = nullptr;
+    bool off_ = false;
+};
+
+// The export's save dialog: "Text(*.txt)|*.txt", default extension ".txt".
+std::wstring ChooseExportFile(HWND owner, const std::wstring& proposedName) {
+    std::wstring file(MAX_PATH * 4, L'\0');
+    proposedName.copy(file.data(), file.size() - 1 < proposedName.size() ? file.size() - 1 : proposedName.size());
+    static constexpr wchar_t kFilter[] = L"Text(*.txt)\0*.txt\0";
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = kFilter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrDefExt = L"txt";
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_PATHMUSTEXIST;
+    if (!::GetSaveFileNameW(&dialog)) return {};
+    file.resize(file.find(L'\0'));
+    return file;
+}
+
+// The arrow under "More": a small triangle pointing down.
+void DrawDownArrow(HDC dc, int left, int top, int width, COLORREF colour) {
+    UniqueHBrush brush(::CreateSolidBrush(colour));
+    SelectedObject selectedBrush(dc, brush.get());
+    SelectedObject pen(dc, ::GetStockObject(NULL_PEN));
+    const POINT arrow[] = {{left, top}, {left + width, top}, {left + width / 2, top + width / 2 + 1}};
+    ::Polygon(dc, arrow, 3);
+}
+
+// The social icons, drawn in the window's colours: a rounded square with the site's letter, or an
+// arrow into a tray for the free download. Picture 1 is lighter, 2 darker.
+void DrawSocialIcon(HDC dc, const RECT& rect, int id, int picture, HFONT font) {
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const COLORREF accent = ::GetSysColor(COLOR_HIGHLIGHT);
+    Fill(dc, rect, face);
+    COLORREF colour = Mix(accent, face, 20);
+    if (picture == 1) colour = Mix(accent, RGB(255, 255, 255), 25);
+    if (picture == 2) colour = Mix(accent, RGB(0, 0, 0), 30);
+    const COLORREF glyph = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    UniqueHBrush brush(::CreateSolidBrush(colour));
+    SelectedObject selectedBrush(dc, brush.get());
+    SelectedObject noPen(dc, ::GetStockObject(NULL_PEN));
+    ::RoundRect(dc, rect.left, rect.top, rect.right + 1, rect.bottom + 1, width / 3, height / 3);
+    if (id == main_control::kFreeDownload) {
+        UniqueHBrush glyphBrush(::CreateSolidBrush(glyph));
+        SelectedObject arrowBrush(dc, glyphBrush.get());
+        const int cx = rect.left + width / 2;
+        const int unit = width / 8 > 0 ? width / 8 : 1;
+        const POINT arrow[] = {{cx - unit, rect.top + 2 * unit}, {cx + unit, rect.top + 2 * unit},
+                               {cx + unit, rect.top + 4 * unit}, {cx + 3 * unit, rect.top + 4 * unit},
+                               {cx, rect.top + 7 * unit},        {cx - 3 * unit, rect.top + 4 * unit},
+                               {cx - unit, rect.top + 4 * unit}};
+        ::Polygon(dc, arrow, 7);
+        return;
+    }
+    Text(dc, id == main_control::kFacebook ? L"f" : L"t", rect, glyph, font, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
 
 void Frame(HDC dc, const RECT& rect, COLORREF colour) {
     UniqueHBrush brush(::CreateSolidBrush(colour));
@@ -149,6 +263,13 @@ void TUninstallForm_Main::OnCreate() {
     for (const auto& [id, hint] : captionButtons) {
         CreateChild(window, WC_BUTTONW, messages_.Text(hint).c_str(), BS_OWNERDRAW, id);
     }
+    for (int id :
+         {main_control::kManager, main_control::kFacebook, main_control::kTwitter, main_control::kFreeDownload}) {
+        HWND button =
+            CreateChild(window, WC_BUTTONW,
+                        id == main_control::kManager ? Caption(main_caption::kManager).c_str() : L"", BS_OWNERDRAW, id);
+        ::SetWindowSubclass(button, &TUninstallForm_Main::IconButtonProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
     list_.Create(window, main_control::kSoftwareList, images_->Small(), scale_);
     list_.SetClearedHandler([this] {
         if (!details_.showInfo) presenter_.SelectItem(nullptr);
@@ -159,6 +280,34 @@ void TUninstallForm_Main::OnCreate() {
     list_.SetColumnCaption(1, Caption(main_caption::kColumnSize));
     list_.SetColumnCaption(2, Caption(main_caption::kColumnDate));
     ::DragAcceptFiles(window, TRUE);
+    CreateHints();
+}
+
+void TUninstallForm_Main::CreateHints() {
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&classes);
+    hints_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr));
+    if (!hints_) return;
+    const std::pair<int, const wchar_t*> hints[] = {
+        {main_control::kMinimize, main_message::kMin},
+        {main_control::kMaximize, main_message::kMax},
+        {main_control::kRestore, main_message::kReset},
+        {main_control::kClose, main_message::kClose},
+        {main_control::kFacebook, main_message::kFaceBook},
+        {main_control::kTwitter, main_message::kTTwriter},
+        {main_control::kFreeDownload, main_message::kFreeDownload},
+    };
+    for (const auto& [id, key] : hints) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd();
+        tool.uId = reinterpret_cast<UINT_PTR>(Control(id));
+        tool.lpszText = const_cast<wchar_t*>(messages_.Text(key).c_str());
+        ::SendMessageW(hints_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 void TUninstallForm_Main::CreateFonts() {
@@ -200,6 +349,13 @@ void TUninstallForm_Main::Layout() {
     place(main_control::kMaximize, buttonsLeft + buttonWidth, 6, buttonWidth, buttonHeight);
     place(main_control::kRestore, buttonsLeft + buttonWidth, 6, buttonWidth, buttonHeight);
     place(main_control::kClose, buttonsLeft + 2 * buttonWidth, 6, buttonWidth, buttonHeight);
+    place(main_control::kManager, width - kRightMargin - kManagerWidth, kManagerTop, kManagerWidth, kManagerHeight);
+    for (size_t i = 0; i < kSocialIcons.size(); ++i) {
+        place(kSocialIcons[i].first,
+              width - kRightMargin - kSocialSize - static_cast<int>(kSocialIcons.size() - 1 - i) * kSocialStep,
+              height - kSocialBottomMargin - kSocialSize, kSocialSize, kSocialSize);
+    }
+    logoRect_ = RECT{scale_(kLogoLeft), scale_(kLogoTop), scale_(kLogoLeft + kLogoSize), scale_(kLogoTop + kLogoSize)};
     const bool maximized = ::IsZoomed(hwnd());
     ::ShowWindow(Control(main_control::kMaximize), maximized ? SW_HIDE : SW_SHOW);
     ::ShowWindow(Control(main_control::kRestore), maximized ? SW_SHOW : SW_HIDE);
@@ -290,13 +446,114 @@ void TUninstallForm_Main::ShowDetails(const DetailsPane& details) {
     ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-void TUninstallForm_Main::ShowMessage(const std::wstring& text) {
-    ::MessageBoxW(hwnd(), text.c_str(), Caption(main_caption::kWindow).c_str(), MB_OK);
+int TUninstallForm_Main::ShowMessageBox(const std::wstring& text, UINT type) {
+    const std::wstring& caption = Caption(main_caption::kWindow);
+    if (dialogs_.messageBox) return dialogs_.messageBox(hwnd(), text, caption, type);
+    return ::MessageBoxW(hwnd(), text.c_str(), caption.c_str(), type);
 }
 
+void TUninstallForm_Main::ShowMessage(const std::wstring& text) { ShowMessageBox(text, MB_OK); }
+
 bool TUninstallForm_Main::Confirm(const std::wstring& text) {
-    return ::MessageBoxW(hwnd(), text.c_str(), Caption(main_caption::kWindow).c_str(), MB_YESNO | MB_ICONQUESTION) ==
-           IDYES;
+    return ShowMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TUninstallForm_Main::OpenPage(const std::wstring& address) {
+    if (dialogs_.openWebPage) {
+        dialogs_.openWebPage(address);
+        return;
+    }
+    zentu::OpenWebPage(platform_, address);
+}
+
+void TUninstallForm_Main::OpenLink(MainLink link) { OpenPage(MainLinkAddress(link)); }
+
+int TUninstallForm_Main::SocialPicture(int id) const {
+    const int index = SocialIndex(id);
+    return index < 0 ? 0 : socialPictures_[static_cast<size_t>(index)];
+}
+
+void TUninstallForm_Main::OnIconPointer(int id, PointerEvent event) {
+    if (id == main_control::kManager) {
+        managerOver_ = event == PointerEvent::Enter ? true : event == PointerEvent::LeaveOrUp ? false : managerOver_;
+    } else if (const int index = SocialIndex(id); index >= 0) {
+        socialPictures_[static_cast<size_t>(index)] =
+            SocialIconPicture(kSocialIcons[static_cast<size_t>(index)].second, event);
+    }
+    ::InvalidateRect(Control(id), nullptr, FALSE);
+}
+
+void TUninstallForm_Main::ShowMoreMenu(POINT screen) {
+    HMENU menu = ::CreatePopupMenu();
+    if (!menu) return;
+    for (const MoreMenuEntry& entry : MoreMenuEntries(captions_, false)) {
+        if (!entry.visible) continue;
+        if (entry.separator) {
+            ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        } else {
+            ::AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(main_control::MoreMenuId(entry.item)),
+                          entry.caption.c_str());
+        }
+    }
+    ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, 0, hwnd(), nullptr);
+    ::DestroyMenu(menu);
+}
+
+void TUninstallForm_Main::OnMoreCommand(MoreMenuItem item) {
+    switch (item) {
+        case MoreMenuItem::ExportList:
+            ExportApplicationList();
+            break;
+        case MoreMenuItem::LogManagement:
+            if (links_.logManager) links_.logManager(hwnd());
+            break;
+        case MoreMenuItem::ViewRestorePoint:
+            ViewRestorePoint();
+            break;
+        case MoreMenuItem::TechnicalSupport:
+            OpenLink(MainLink::Support);
+            break;
+        case MoreMenuItem::ZentuOnline:
+            OpenLink(MainLink::Home);
+            break;
+        case MoreMenuItem::About:
+            if (links_.about) links_.about(hwnd());
+            break;
+        default:  // the language submenu's own entries act; the User Manual has no action
+            break;
+    }
+}
+
+void TUninstallForm_Main::ExportApplicationList() {
+    const std::wstring proposed = messages_.Text(main_message::kSaveDlgName);
+    const std::wstring chosen =
+        dialogs_.chooseExportFile ? dialogs_.chooseExportFile(hwnd(), proposed) : ChooseExportFile(hwnd(), proposed);
+    if (chosen.empty()) return;
+    const SoftwareRecords none;
+    const std::wstring written =
+        zentu::ExportApplicationList(platform_, messages_, inventory_ ? inventory_->Records() : none, chosen);
+    // A file that could not be written is not reported, and there is nothing to open.
+    if (written.empty()) return;
+    if (dialogs_.openFile) {
+        dialogs_.openFile(hwnd(), written);
+        return;
+    }
+    ::ShellExecuteW(hwnd(), L"open", written.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TUninstallForm_Main::ViewRestorePoint() {
+    const std::wstring tool = RestorePointToolPath(GetOSName(platform_.system), GetSystemFolder(platform_.system));
+    if (tool.empty()) {
+        ShowMessageBox(messages_.Text(main_message::kUnknowsOSType), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // Only around the start: the messages a dialog would run must see the files as usual.
+    FileSystemRedirectionOff redirectionOff;
+    if (dialogs_.startProgram) {
+        dialogs_.startProgram(tool);
+    } else {
+        RunCommand(platform_, tool);
+    }
 }
 
 void TUninstallForm_Main::Uninstall() {
@@ -447,8 +704,7 @@ void TUninstallForm_Main::OnCommand(int id, int code, HWND /*control*/) {
             }
             break;
         case main_control::kMenuSearchOnline:
-            if (const SoftwareListItem* row = list_.SelectedRow())
-                OpenWebPage(platform_, SearchOnlineAddress(row->caption));
+            if (const SoftwareListItem* row = list_.SelectedRow()) OpenPage(SearchOnlineAddress(row->caption));
             break;
         case main_control::kMaximize:
         case main_control::kRestore:
@@ -457,7 +713,21 @@ void TUninstallForm_Main::OnCommand(int id, int code, HWND /*control*/) {
         case main_control::kClose:
             ::PostMessageW(hwnd(), WM_CLOSE, 0, 0);
             break;
+        case main_control::kManager: {
+            POINT cursor{};
+            ::GetCursorPos(&cursor);
+            ShowMoreMenu(POINT{cursor.x, cursor.y + scale_(kMenuDrop)});
+            break;
+        }
+        case main_control::kFacebook:
+        case main_control::kTwitter:
+        case main_control::kFreeDownload:
+            OpenLink(kSocialIcons[static_cast<size_t>(SocialIndex(id))].second);
+            break;
         default:
+            if (id >= main_control::kMoreFirst && id <= main_control::MoreMenuId(MoreMenuItem::About)) {
+                OnMoreCommand(static_cast<MoreMenuItem>(id - main_control::kMoreFirst));
+            }
             break;
     }
 }
@@ -563,6 +833,23 @@ void TUninstallForm_Main::OnDrawItem(const DRAWITEMSTRUCT& item) {
         case main_control::kClose:
             DrawCaptionButton(dc, rect, id, pressed);
             break;
+        case main_control::kManager: {
+            // On the title band: the caption and its arrow, brighter while the mouse is over them.
+            const COLORREF band = accent;
+            const COLORREF fore = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+            Fill(dc, rect, managerOver_ ? Mix(band, RGB(255, 255, 255), 20) : band);
+            const int arrowWidth = scale_(8);
+            RECT label{rect.left, rect.top, rect.right - arrowWidth - scale_(8), rect.bottom};
+            Text(dc, text, label, fore, boldFont_.get(), DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+            DrawDownArrow(dc, rect.right - arrowWidth - scale_(4), (rect.top + rect.bottom) / 2 - arrowWidth / 4,
+                          arrowWidth, fore);
+            break;
+        }
+        case main_control::kFacebook:
+        case main_control::kTwitter:
+        case main_control::kFreeDownload:
+            DrawSocialIcon(dc, rect, id, SocialPicture(id), boldFont_.get());
+            break;
         default:
             break;
     }
@@ -586,9 +873,9 @@ void TUninstallForm_Main::OnPaint() {
 
         // The logo: a ring around an arrow pointing out of a box, in the title's colours.
         {
-            const int x = scale_(18);
-            const int y = scale_(17);
-            const int size = scale_(48);
+            const int x = logoRect_.left;
+            const int y = logoRect_.top;
+            const int size = logoRect_.right - logoRect_.left;
             UniqueHBrush ring(::CreateSolidBrush(accentText));
             UniqueHBrush inner(::CreateSolidBrush(accent));
             SelectedObject pen(dc, ::GetStockObject(NULL_PEN));
@@ -680,7 +967,11 @@ void TUninstallForm_Main::OnPaint() {
 void TUninstallForm_Main::OnBackgroundPress(int x, int y, bool leftButton) {
     const POINT point{x, y};
     if (leftButton && details_.helpIsLink && ::PtInRect(&helpLinkRect_, point)) {
-        platform_.shell.Execute(L"open", details_.helpInfo, L"", L"", show::kNormal);
+        OpenPage(details_.helpInfo);
+        return;
+    }
+    if (leftButton && ::PtInRect(&logoRect_, point)) {
+        OpenLink(MainLink::Home);
         return;
     }
     FocusList();
@@ -760,11 +1051,11 @@ LRESULT TUninstallForm_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM l
             if (static_cast<short>(HIWORD(lParam)) < scale_(kTopBandHeight)) ToggleMaximized();
             return 0;
         case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT && details_.helpIsLink) {
+            if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == hwnd()) {
                 POINT cursor{};
                 ::GetCursorPos(&cursor);
                 ::ScreenToClient(hwnd(), &cursor);
-                if (::PtInRect(&helpLinkRect_, cursor)) {
+                if ((details_.helpIsLink && ::PtInRect(&helpLinkRect_, cursor)) || ::PtInRect(&logoRect_, cursor)) {
                     ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
                     return TRUE;
                 }
@@ -861,6 +1152,44 @@ LRESULT CALLBACK TUninstallForm_Main::PairButtonProcedure(HWND button, UINT mess
             break;
     }
     if (changed) ::InvalidateRect(button, nullptr, FALSE);
+    return ::DefSubclassProc(button, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TUninstallForm_Main::IconButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                                          UINT_PTR /*subclassId*/, DWORD_PTR self) noexcept {
+    auto* window = reinterpret_cast<TUninstallForm_Main*>(self);
+    const int id = ::GetDlgCtrlID(button);
+    switch (message) {
+        case WM_MOUSEMOVE:
+            if (!::GetPropW(button, L"ZentuHover")) {
+                ::SetPropW(button, L"ZentuHover", reinterpret_cast<HANDLE>(1));
+                TRACKMOUSEEVENT track{};
+                track.cbSize = sizeof track;
+                track.dwFlags = TME_LEAVE;
+                track.hwndTrack = button;
+                ::TrackMouseEvent(&track);
+                window->OnIconPointer(id, PointerEvent::Enter);
+            }
+            break;
+        case WM_MOUSELEAVE:
+            ::RemovePropW(button, L"ZentuHover");
+            window->OnIconPointer(id, PointerEvent::LeaveOrUp);
+            break;
+        case WM_LBUTTONDOWN:
+            if (id != main_control::kManager) window->OnIconPointer(id, PointerEvent::Down);
+            break;
+        case WM_LBUTTONUP:
+            if (id != main_control::kManager) window->OnIconPointer(id, PointerEvent::LeaveOrUp);
+            break;
+        case WM_SETCURSOR:
+            ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        case WM_NCDESTROY:
+            ::RemovePropW(button, L"ZentuHover");
+            break;
+        default:
+            break;
+    }
     return ::DefSubclassProc(button, message, wParam, lParam);
 }
 

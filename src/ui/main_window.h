@@ -11,8 +11,10 @@
 #include "frame/message_texts.h"
 #include "inventory/software_info.h"
 #include "inventory/ui_dispatcher.h"
+#include "mainview/main_links.h"
 #include "mainview/main_presenter.h"
 #include "mainview/main_view.h"
+#include "mainview/more_menu.h"
 #include "ui/dpi_scale.h"
 #include "ui/program_images.h"
 #include "ui/software_list_view.h"
@@ -40,6 +42,10 @@ inline constexpr int kMinimize = 140;
 inline constexpr int kMaximize = 141;
 inline constexpr int kRestore = 142;
 inline constexpr int kClose = 143;
+inline constexpr int kManager = 150;  // the "More" caption with its arrow
+inline constexpr int kFacebook = 151;
+inline constexpr int kTwitter = 152;
+inline constexpr int kFreeDownload = 153;
 // The list's pop-up menu.
 inline constexpr int kMenuUninstall = 200;
 inline constexpr int kMenuRemoveEntry = 201;
@@ -49,6 +55,10 @@ inline constexpr int kMenuDetails = 204;
 inline constexpr int kMenuOpenFolder = 205;
 inline constexpr int kMenuViewEntry = 206;
 inline constexpr int kMenuSearchOnline = 207;
+// The "More" menu: one id per item, in the menu's order; its language submenu from kLanguageFirst.
+inline constexpr int kMoreFirst = 300;
+inline constexpr int kLanguageFirst = 400;
+constexpr int MoreMenuId(MoreMenuItem item) { return kMoreFirst + static_cast<int>(item); }
 }  // namespace main_control
 
 // What the main window opens in the other windows of the application, which wires them at start; each
@@ -65,6 +75,21 @@ struct MainWindowLinks {
     std::function<void(HWND owner)> about;
     // The community window, unless it is already visible.
     std::function<void(HWND owner)> community;
+};
+
+// Stand-ins for the window's dialogs and the programs it starts, which tests set; each one left empty
+// does the real thing.
+struct MainWindowDialogs {
+    // The export's save dialog proposing proposedName: the chosen file, empty when cancelled.
+    std::function<std::wstring(HWND owner, const std::wstring& proposedName)> chooseExportFile;
+    // Shell "open" of the exported file, the window as parent.
+    std::function<void(HWND owner, const std::wstring& file)> openFile;
+    // A web page: the shell, else the browser program (OpenWebPage).
+    std::function<void(const std::wstring& address)> openWebPage;
+    // The restore point tool (RunCommand), started while the file-system redirection is off.
+    std::function<void(const std::wstring& program)> startProgram;
+    // A message box with the window's caption; answers the button pressed (IDOK, IDYES, IDNO).
+    std::function<int(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type)> messageBox;
 };
 
 class TUninstallForm_Main final : public WindowBase, private MainView {
@@ -85,6 +110,11 @@ public:
     // The list's small program pictures (the forced uninstall window shows them too); null before start-up.
     HIMAGELIST SmallImages() const noexcept { return images_ ? images_->Small() : nullptr; }
     void SetLinks(MainWindowLinks links) { links_ = std::move(links); }
+    void SetDialogs(MainWindowDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    // The picture the "More" caption shows: 1 while the mouse is over it, else 0.
+    int ManagerPicture() const { return managerOver_ ? 1 : 0; }
+    // The picture of a social icon (kFacebook, kTwitter, kFreeDownload).
+    int SocialPicture(int id) const;
     // The command line's arguments after the program's name ("/rightmenu" and its list file).
     void SetStartupArguments(std::vector<std::wstring> arguments) { arguments_ = std::move(arguments); }
     // The forced uninstall of a dropped file or of the "/rightmenu" target: a shortcut is followed, a
@@ -113,6 +143,15 @@ private:
     bool Confirm(const std::wstring& text) override;
 
     void ShowListMenu(POINT screen);
+    void ShowMoreMenu(POINT screen);
+    void OnMoreCommand(MoreMenuItem item);
+    void ExportApplicationList();
+    void ViewRestorePoint();
+    void OpenLink(MainLink link);
+    void OpenPage(const std::wstring& address);
+    int ShowMessageBox(const std::wstring& text, UINT type);
+    void CreateHints();
+    void OnIconPointer(int id, PointerEvent event);
     void Uninstall();
     void OpenForcedUninstall(const std::wstring& file);
     void SetIconView(bool icons);
@@ -141,6 +180,8 @@ private:
                                                 UINT_PTR subclassId, DWORD_PTR self) noexcept;
     static LRESULT CALLBACK PairButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
                                                 UINT_PTR subclassId, DWORD_PTR self) noexcept;
+    static LRESULT CALLBACK IconButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                                UINT_PTR subclassId, DWORD_PTR self) noexcept;
     static LRESULT CALLBACK HoverProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR subclassId,
                                            DWORD_PTR self) noexcept;
 
@@ -166,6 +207,11 @@ private:
     MainPresenter presenter_;
     SoftwareListView::Compare compare_;
     MainWindowLinks links_;
+    MainWindowDialogs dialogs_;
+    bool managerOver_ = false;
+    std::array<int, 3> socialPictures_{};  // Facebook, Twitter, free download
+    RECT logoRect_{};
+    UniqueHwnd hints_;
     std::vector<std::wstring> arguments_;
     // Last: destroyed first, so that its analysis ends while the list, images and dispatcher exist.
     std::unique_ptr<TSoftwareInfo> inventory_;

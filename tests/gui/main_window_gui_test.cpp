@@ -4,15 +4,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "frame/system_routines.h"
+#include "gui_test_support.h"
 #include "mainview/main_window_texts.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
+#include "product_pages.h"
 #include "ui/main_window.h"
 #include "ui/ui_windows_header.h"
-#include "gui_test_support.h"
 
 namespace zentu {
 namespace {
@@ -62,6 +65,56 @@ void TypeInto(HWND edit, const std::wstring& text) {
         ::SendMessageW(edit, WM_KEYUP, static_cast<WPARAM>(::towupper(ch)), 0xC0000001);
     }
 }
+
+// The window's dialogs and starts, noted instead of shown.
+struct Recorded {
+    std::wstring exportTo;  // what the save dialog answers
+    std::vector<std::wstring> proposedNames;
+    std::vector<std::wstring> openedFiles;
+    std::vector<std::wstring> pages;
+    std::vector<std::wstring> programs;
+    std::vector<std::wstring> messages;
+    std::vector<UINT> messageTypes;
+
+    MainWindowDialogs Dialogs() {
+        MainWindowDialogs dialogs;
+        dialogs.chooseExportFile = [this](HWND, const std::wstring& proposed) {
+            proposedNames.push_back(proposed);
+            return exportTo;
+        };
+        dialogs.openFile = [this](HWND, const std::wstring& file) { openedFiles.push_back(file); };
+        dialogs.openWebPage = [this](const std::wstring& address) { pages.push_back(address); };
+        dialogs.startProgram = [this](const std::wstring& program) { programs.push_back(program); };
+        dialogs.messageBox = [this](HWND, const std::wstring& text, const std::wstring&, UINT type) {
+            messages.push_back(text);
+            messageTypes.push_back(type);
+            return IDOK;
+        };
+        return dialogs;
+    }
+};
+
+// A file's CR LF lines in the ANSI code page, the empty text after the last line end dropped.
+Names FileLines(const Platform& platform, const std::wstring& path) {
+    std::string bytes;
+    if (!platform.files.ReadWholeFile(path, bytes).ok()) return {};
+    Names lines;
+    size_t start = 0;
+    for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(platform.system.FromAnsi(bytes.substr(start, end - start)));
+    }
+    if (start < bytes.size()) lines.push_back(L"<unended>" + platform.system.FromAnsi(bytes.substr(start)));
+    return lines;
+}
+
+// The ten lines of a record in the export, from its name on; empty when the name is not there.
+Names ExportedRecord(const Names& lines, const std::wstring& name) {
+    const auto found = std::find(lines.begin(), lines.end(), L"Software Name: " + name);
+    if (lines.end() - found < 10) return {};
+    return Names(found, found + 10);
+}
+
+void SendCommand(HWND window, int id) { ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
 class MainWindowGuiTest : public ::testing::Test {
 protected:
@@ -269,6 +322,224 @@ TEST_F(MainWindowGuiTest, OnlyTheSecondInstancesMessageBringsTheWindowBack) {
     ::SendMessageW(window.hwnd(), kShowInstanceMessage, kShowInstanceWParam, kShowInstanceLParam);
     EXPECT_TRUE(PumpUntil([&] { return !::IsIconic(window.hwnd()); }));
     EXPECT_TRUE(::IsWindowVisible(window.hwnd()));
+}
+
+TEST_F(MainWindowGuiTest, ExportListsEveryProgramWhateverTheSearchShows) {
+    TUninstallForm_Main window(win32.platform());
+    Recorded recorded;
+    window.SetDialogs(recorded.Dialogs());
+    Open(window);
+    const Platform platform = win32.platform();
+    const std::wstring chosen = platform.system.GetTempPath() + L"zentu gui export";
+    const std::wstring written = chosen + L".txt";
+    ::DeleteFileW(written.c_str());
+    recorded.exportTo = chosen;
+
+    // The search shows Beta alone; the export still holds both.
+    TypeInto(Control(window, main_control::kSearchEdit), L"zentu gui test be");
+    ASSERT_EQ(OwnCaptions(Control(window, main_control::kSoftwareList)), (Names{kBeta}));
+    SendCommand(window.hwnd(), main_control::MoreMenuId(MoreMenuItem::ExportList));
+
+    EXPECT_EQ(recorded.proposedNames, (Names{L"Software List"}));
+    EXPECT_EQ(recorded.openedFiles, (Names{written}));
+    const Names lines = FileLines(platform, written);
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[0], L"====================================");
+    EXPECT_EQ(lines[1], L"Software List");
+    EXPECT_EQ(lines[2].rfind(L"Application Version:", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], GetOSName(platform.system));
+    EXPECT_TRUE(std::regex_match(lines[4], std::wregex(L"Exported Time:\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d")))
+        << lines[4];
+    EXPECT_EQ(lines[5], L"====================================");
+    EXPECT_EQ(lines[6], L"");
+
+    // The install date is what the inventory derived (no date is registered); the rest is as registered.
+    auto installTime = [&](const std::wstring& name) {
+        std::wstring text;
+        window.Inventory()->Records().ForEach([&](size_t, const TSoftInfo& record) {
+            if (record.DisplayName == name) text = record.InstallDateText;
+        });
+        return L"Install Time: " + text;
+    };
+    const std::wstring keys =
+        L"Registry Key: HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+    EXPECT_EQ(ExportedRecord(lines, kAlpha),
+              (Names{L"Software Name: Zentu Gui Test Alpha", L"Version: 1.2.3", L"Publisher: Alpha Soft",
+                     installTime(kAlpha), L"Size: 10.00 MB", L"Help info: -", keys + L"ZentuGuiTestAlpha",
+                     L"Uninstall Command: C:\\ZentuGuiTest\\ZentuGuiTestAlpha\\uninst.exe",
+                     L"----------------------------------------------", L""}));
+    EXPECT_EQ(ExportedRecord(lines, kBeta),
+              (Names{L"Software Name: Zentu Gui Test Beta", L"Version: 4.5", L"Publisher: Beta Ltd", installTime(kBeta),
+                     L"Size: 200.00 MB", L"Help info: https://beta.example/help", keys + L"ZentuGuiTestBeta",
+                     L"Uninstall Command: C:\\ZentuGuiTest\\ZentuGuiTestBeta\\uninst.exe",
+                     L"----------------------------------------------", L""}));
+    // Ten lines per program after the header, every one ended by CR LF.
+    EXPECT_EQ((lines.size() - 7) % 10, 0u);
+    EXPECT_EQ(lines.back(), L"");
+
+    // A name that already holds ".txt" is taken as it stands; a cancelled dialog writes nothing.
+    recorded.exportTo = platform.system.GetTempPath() + L"zentu gui export.TXT.keep";
+    SendCommand(window.hwnd(), main_control::MoreMenuId(MoreMenuItem::ExportList));
+    EXPECT_EQ(recorded.openedFiles.back(), recorded.exportTo);
+    EXPECT_EQ(FileLines(platform, recorded.exportTo).size(), lines.size());
+    ::DeleteFileW(recorded.exportTo.c_str());
+    recorded.exportTo.clear();
+    SendCommand(window.hwnd(), main_control::MoreMenuId(MoreMenuItem::ExportList));
+    EXPECT_EQ(recorded.openedFiles.size(), 2u);
+    ::DeleteFileW(written.c_str());
+}
+
+TEST_F(MainWindowGuiTest, TheMoreMenuReachesTheWindowsAndPagesItNames) {
+    TUninstallForm_Main window(win32.platform());
+    Recorded recorded;
+    window.SetDialogs(recorded.Dialogs());
+    std::vector<std::wstring> opened;
+    MainWindowLinks links;
+    links.about = [&](HWND owner) { opened.push_back(owner == window.hwnd() ? L"about" : L"about, other owner"); };
+    links.logManager = [&](HWND owner) {
+        opened.push_back(owner == window.hwnd() ? L"log manager" : L"log manager, other owner");
+    };
+    window.SetLinks(std::move(links));
+    Open(window);
+
+    SendCommand(window.hwnd(), main_control::MoreMenuId(MoreMenuItem::LogManagement));
+    SendCommand(window.hwnd(), main_control::MoreMenuId(MoreMenuItem::About));
+    EXPECT_EQ(opened, (Names{L"log manager", L"about"}));
+
+    SendCommand(window.hwnd(), main_control::MoreMenuId(MoreMenuItem::TechnicalSupport));
+    SendCommand(window.hwnd(), main_control::MoreMenuId(MoreMenuItem::ZentuOnline));
+    SendCommand(window.hwnd(), main_control::MoreMenuId(MoreMenuItem::UserManual));  // hidden, no action
+    EXPECT_EQ(recorded.pages, (Names{product_pages::kSupportPage, product_pages::kHomePage}));
+}
+
+TEST_F(MainWindowGuiTest, ViewRestorePointStartsTheSystemsToolUnderWine) {
+    TUninstallForm_Main window(win32.platform());
+    Recorded recorded;
+    window.SetDialogs(recorded.Dialogs());
+    Open(window);
+    const System& system = win32.platform().system;
+    const std::wstring osName = GetOSName(system);
+    // Wine names itself Windows 10 or Windows 7, both with the tool in the system folder.
+    ASSERT_TRUE(osName == L"Windows 10" || osName == L"Windows 7" || osName == L"Windows 11") << osName;
+
+    SendCommand(window.hwnd(), main_control::MoreMenuId(MoreMenuItem::ViewRestorePoint));
+    EXPECT_EQ(recorded.programs, (Names{GetSystemFolder(system) + L"\\rstrui.exe"}));
+    EXPECT_TRUE(recorded.messages.empty());
+}
+
+TEST_F(MainWindowGuiTest, TheLinkControlsOpenTheirPagesAndShowTheirPictures) {
+    TUninstallForm_Main window(win32.platform());
+    Recorded recorded;
+    window.SetDialogs(recorded.Dialogs());
+    Open(window);
+    HWND facebook = Control(window, main_control::kFacebook);
+    HWND twitter = Control(window, main_control::kTwitter);
+    HWND download = Control(window, main_control::kFreeDownload);
+    for (HWND icon : {facebook, twitter, download}) ASSERT_TRUE(icon && ::IsWindowVisible(icon));
+
+    ::SendMessageW(facebook, BM_CLICK, 0, 0);
+    ::SendMessageW(twitter, BM_CLICK, 0, 0);
+    ::SendMessageW(download, BM_CLICK, 0, 0);
+    ASSERT_EQ(recorded.pages.size(), 3u);
+    EXPECT_EQ(recorded.pages[0], product_pages::kFacebookPage);
+    EXPECT_EQ(recorded.pages[1], product_pages::kTwitterPage);
+    EXPECT_EQ(recorded.pages[2].rfind(product_pages::kDownloadPage, 0), 0u) << recorded.pages[2];
+    EXPECT_NE(recorded.pages[2].find(L"ref="), std::wstring::npos) << recorded.pages[2];
+
+    // The maker's logo at the top left.
+    ::SendMessageW(window.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 40));
+    ASSERT_EQ(recorded.pages.size(), 4u);
+    EXPECT_EQ(recorded.pages[3], product_pages::kHomePage);
+
+    // Pictures: over 1, pressed 2 (Twitter stays at 1), away 0.
+    struct Step {
+        HWND icon;
+        UINT message;
+        int picture;
+    } steps[] = {
+        {facebook, WM_MOUSEMOVE, 1}, {facebook, WM_LBUTTONDOWN, 2}, {facebook, WM_MOUSELEAVE, 0},
+        {twitter, WM_MOUSEMOVE, 1},  {twitter, WM_LBUTTONDOWN, 1},  {twitter, WM_MOUSELEAVE, 0},
+        {download, WM_MOUSEMOVE, 1}, {download, WM_LBUTTONDOWN, 2}, {download, WM_MOUSELEAVE, 0},
+    };
+    for (const Step& step : steps) {
+        ::SendMessageW(step.icon, step.message, step.message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(2, 2));
+        EXPECT_EQ(window.SocialPicture(::GetDlgCtrlID(step.icon)), step.picture) << step.message;
+    }
+    ::ReleaseCapture();
+
+    HWND more = Control(window, main_control::kManager);
+    EXPECT_EQ(WindowText(more), L"More");
+    EXPECT_EQ(window.ManagerPicture(), 0);
+    ::SendMessageW(more, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(window.ManagerPicture(), 1);
+    ::SendMessageW(more, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(window.ManagerPicture(), 0);
+}
+
+// What the open "More" menu holds, read while it is shown, then closed.
+struct ShownMenu {
+    Names captions;
+    std::vector<int> ids;
+    RECT frame{};
+    bool seen = false;
+    bool screenshot = false;
+};
+constexpr wchar_t kShownMenuProperty[] = L"ZentuTestShownMenu";
+constexpr UINT_PTR kShownMenuTimer = 77;
+
+// A timer of the main window, which owns the menu: the record to fill hangs on the window.
+void CALLBACK ReadShownMenu(HWND owner, UINT, UINT_PTR timer, DWORD) {
+    auto* shown = static_cast<ShownMenu*>(::GetPropW(owner, kShownMenuProperty));
+    HWND popup = ::FindWindowW(L"#32768", nullptr);
+    if (!popup || !::IsWindowVisible(popup) || !shown) return;
+    ::KillTimer(owner, timer);
+    auto menu = reinterpret_cast<HMENU>(::SendMessageW(popup, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        wchar_t caption[128] = {};
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+        item.dwTypeData = caption;
+        item.cch = 128;
+        ::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
+        shown->captions.push_back((item.fType & MFT_SEPARATOR) ? L"-" : caption);
+        shown->ids.push_back(static_cast<int>(item.wID));
+    }
+    ::GetWindowRect(popup, &shown->frame);
+    shown->seen = true;
+    shown->screenshot = TakeScreenshot(owner, L"main_window_more_menu");
+    ::EndMenu();
+}
+
+TEST_F(MainWindowGuiTest, TheMoreCaptionOpensItsMenuBelowTheMouse) {
+    TUninstallForm_Main window(win32.platform());
+    Open(window);
+    HWND more = Control(window, main_control::kManager);
+    RECT caption{};
+    ::GetWindowRect(more, &caption);
+    const POINT mouse{(caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2};
+    ::SetCursorPos(mouse.x, mouse.y);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+
+    ShownMenu shown;
+    ::SetPropW(window.hwnd(), kShownMenuProperty, &shown);
+    ::SetTimer(window.hwnd(), kShownMenuTimer, 100, &ReadShownMenu);
+    ::SendMessageW(more, BM_CLICK, 0, 0);  // returns once the menu has closed
+    ::KillTimer(window.hwnd(), kShownMenuTimer);
+    ::RemovePropW(window.hwnd(), kShownMenuProperty);
+
+    ASSERT_TRUE(shown.seen) << "the menu never showed";
+    EXPECT_TRUE(shown.screenshot) << "no screenshot of the open menu was taken";
+    EXPECT_EQ(shown.captions, (Names{L"Export Application List", L"Log Management ", L"View Restore Point", L"-",
+                                     L"Technical Support", L"Zentu Online", L"About"}));
+    using main_control::MoreMenuId;
+    EXPECT_EQ(shown.ids, (std::vector<int>{
+                             MoreMenuId(MoreMenuItem::ExportList), MoreMenuId(MoreMenuItem::LogManagement),
+                             MoreMenuId(MoreMenuItem::ViewRestorePoint), 0, MoreMenuId(MoreMenuItem::TechnicalSupport),
+                             MoreMenuId(MoreMenuItem::ZentuOnline), MoreMenuId(MoreMenuItem::About)}));
+    EXPECT_EQ(shown.frame.left, cursor.x);
+    EXPECT_EQ(shown.frame.top, cursor.y + 10);
 }
 
 }  // namespace
