@@ -68,6 +68,9 @@ public:
     // A dropped file, or the main window's (a drop on it, "/rightmenu"): a shortcut is followed; a missing
     // or refused file is ignored. True when the file was taken.
     bool DropFile(const std::wstring& path);
+    // A file already accepted (AcceptForcedFile: a drop on the main window, "/rightmenu"): the path edit
+    // takes it and the lookup runs; "Next>" then follows its rule as after any other chosen file.
+    void TakeFile(const std::wstring& path);
     // The programs installed in the file's folder, or else the file's product name.
     void LookUpFile(const std::wstring& filePath);
 
@@ -100,7 +103,6 @@ public:
     MessageTexts& Captions() { return captions_; }
 
 private:
-    void TakeFile(const std::wstring& path);
     void FillList(const std::vector<std::wstring>& indexes, bool setName);
     void ShowList();
     void ApplyNextRule();

@@ -165,6 +165,26 @@ TEST_F(ForceUninstallTest, ADroppedShortcutLooksUpTheProgramsOfItsTargetsFolderO
     EXPECT_FALSE(presenter->UninstallStarted());
 }
 
+// The main window hands over a file it has already followed and checked (a drop on it, "/rightmenu"):
+// with several programs in its folder "Next>" waits for a choice as after a drop here, instead of
+// starting a job that names none of them.
+TEST_F(ForceUninstallTest, AHandedOverFileFollowsTheNextRuleLikeADroppedOne) {
+    presenter->TakeFile(kExampleExe);
+    EXPECT_EQ(presenter->FilePath(), kExampleExe);
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Example App", L"Example Helper"}));
+    EXPECT_FALSE(presenter->NextButtonEnabled());
+    presenter->ClickNext();
+    EXPECT_TRUE(view.jobs.empty());
+    EXPECT_FALSE(presenter->UninstallStarted());
+
+    presenter->TakeFile(kLooseExe);
+    EXPECT_TRUE(presenter->NextButtonEnabled());
+    presenter->ClickNext();
+    ASSERT_EQ(view.jobs.size(), 1u);
+    EXPECT_EQ(view.jobs[0].entries, (std::vector<std::wstring>{kLooseExe}));
+    EXPECT_EQ(view.jobs[0].kind, 1);
+}
+
 struct ProductCase {
     const char* name;
     const wchar_t* productName;  // nullptr: no version resource
