@@ -75,7 +75,7 @@ void ForceUninstallPresenter::Closed() {
 
 void ForceUninstallPresenter::BrowseChosen(const std::wstring& path) {
     if (path.empty()) return;
-    if (!IsSafeFolder(platform_, path)) {
+    if (!IsForcedFileAllowed(platform_, path)) {
         view_.ShowMessage(messages_.Text(force_message::kSelectAgain));
         Reset();
         view_.Redraw();

@@ -4,6 +4,7 @@
 #include "frame/shell_link_reader.h"
 #include "frame/system_routines.h"
 #include "frame/text_encoding.h"
+#include "scan/families/folder_guards.h"
 
 namespace zentu {
 
@@ -33,8 +34,18 @@ bool IsShortcutPath(const std::wstring& path) {
 std::wstring AcceptForcedFile(const Platform& platform, const std::wstring& path) {
     std::wstring file = path;
     if (IsShortcutPath(file)) file = GetLinkTarget(platform, file);
-    if (file.empty() || !platform.files.FileExists(file) || !IsSafeFolder(platform, file)) return L"";
+    if (file.empty() || !platform.files.FileExists(file) || !IsForcedFileAllowed(platform, file)) return L"";
     return file;
+}
+
+bool IsForcedFileAllowed(const Platform& platform, const std::wstring& file) {
+    if (!IsSafeFolder(platform, file)) return false;
+    const size_t slash = file.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return false;
+    const std::wstring folder = CanonicalFolder(file.substr(0, slash));
+    if (folder.empty()) return false;  // "..", device paths and other forms that hide where the file is
+    const std::wstring windows = CanonicalFolder(GetWindowsFolder(platform.system));
+    return windows.empty() || !IsSameOrBelow(LowerCase(folder), LowerCase(windows));
 }
 
 std::wstring BrowseFilter(const MessageTexts& messages) {

@@ -13,8 +13,12 @@ namespace zentu {
 // ".lnk" or ".ink", in any case.
 bool IsShortcutPath(const std::wstring& path);
 
+// A file the forced uninstall may delete: IsSafeFolder accepts it, its path has a usable form, and it lies
+// outside the Windows folder (which holds the system folders): removing a system file is never an uninstall.
+bool IsForcedFileAllowed(const Platform& platform, const std::wstring& file);
+
 // A dropped or handed-over file as the forced uninstall takes it: a shortcut becomes its target; empty
-// when the file does not exist (a shortcut without a local target included) or IsSafeFolder refuses it.
+// when the file does not exist (a shortcut without a local target included) or IsForcedFileAllowed refuses it.
 std::wstring AcceptForcedFile(const Platform& platform, const std::wstring& path);
 
 // The file dialog's filter in its double-NUL form: programs first, then all files.

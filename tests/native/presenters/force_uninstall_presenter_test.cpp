@@ -220,9 +220,18 @@ INSTANTIATE_TEST_SUITE_P(Versions, ForceProductNameTest,
 
 TEST_F(ForceUninstallTest, DropsThatAreMissingOrRefusedAreIgnored) {
     AddShortcut(L"C:\\Users\\Tester\\Desktop\\Gone.lnk", "C:\\Gone\\gone.exe");
-    const std::wstring drops[] = {L"C:\\Nowhere\\none.exe", L"C:\\Users\\Tester\\Desktop\\Gone.lnk", L"",
-                                  L"C:\\Tools\\%TEMP%\\x.exe"};
+    // Files of the Windows folder are never removed by force, however the path is written.
+    const std::wstring drops[] = {L"C:\\Nowhere\\none.exe",
+                                  L"C:\\Users\\Tester\\Desktop\\Gone.lnk",
+                                  L"",
+                                  L"C:\\Tools\\%TEMP%\\x.exe",
+                                  L"C:\\Windows\\notepad.exe",
+                                  L"c:\\WINDOWS\\System32\\drivers\\etc\\hosts",
+                                  L"C:\\Tools\\..\\Windows\\notepad.exe",
+                                  L"C:/Windows/notepad.exe"};
     fake.files.AddFile(L"C:\\Tools\\%TEMP%\\x.exe", "MZ");
+    fake.files.AddFile(L"C:\\Windows\\notepad.exe", "MZ");
+    fake.files.AddFile(L"C:\\Windows\\System32\\drivers\\etc\\hosts", "#");
     for (const std::wstring& drop : drops) {
         EXPECT_FALSE(presenter->DropFile(drop)) << drop;
         EXPECT_EQ(presenter->FilePath(), L"");
@@ -234,6 +243,10 @@ TEST_F(ForceUninstallTest, DropsThatAreMissingOrRefusedAreIgnored) {
 TEST_F(ForceUninstallTest, ABrowsedPathThatIsRefusedAsksAgainAndEmptiesTheWindow) {
     presenter->BrowseChosen(kExampleExe);
     ASSERT_EQ(presenter->Items().size(), 2u);
+    presenter->BrowseChosen(L"C:\\Windows\\System32\\kernel32.dll");
+    EXPECT_EQ(view.messages, (std::vector<std::wstring>{L"Invalid path. Please select again!"}));
+    presenter->BrowseChosen(kExampleExe);
+    view.messages.clear();
     presenter->BrowseChosen(L"C:\\");
     EXPECT_EQ(view.messages, (std::vector<std::wstring>{L"Invalid path. Please select again!"}));
     EXPECT_EQ(presenter->FilePath(), L"");
