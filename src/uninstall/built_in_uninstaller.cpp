@@ -28,12 +28,15 @@ bool IsBrowserExecutable(const std::wstring& exeName) {
 
 BuiltInUninstaller::BuiltInUninstaller(const Platform& platform, const SoftwareRecords& records, MessagePump& pump,
                                        ToolbarCleanup& toolbars)
-    : platform_(platform), records_(records), pump_(pump), toolbars_(toolbars), frame_(platform) {}
+    : platform_(platform), records_(&records), pump_(pump), toolbars_(toolbars), frame_(platform) {}
+
+BuiltInUninstaller::BuiltInUninstaller(const Platform& platform, MessagePump& pump, ToolbarCleanup& toolbars)
+    : platform_(platform), pump_(pump), toolbars_(toolbars), frame_(platform) {}
 
 std::wstring BuiltInUninstaller::UninstallSoftware(int index, ProgressLabel* label) {
     outcome_ = UninstallOutcome();
     TSoftInfo record;
-    if (index < 0 || !records_.Copy(static_cast<size_t>(index), record)) return std::wstring();
+    if (index < 0 || !records_ || !records_->Copy(static_cast<size_t>(index), record)) return std::wstring();
     outcome_.displayName = record.DisplayName;
 
     const std::wstring command = frame_.ExpandMacros(record.UninstallString);

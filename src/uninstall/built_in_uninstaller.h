@@ -62,6 +62,8 @@ class BuiltInUninstaller {
 public:
     BuiltInUninstaller(const Platform& platform, const SoftwareRecords& records, MessagePump& pump,
                        ToolbarCleanup& toolbars);
+    // Without records until SetRecords: a window made before the inventory exists.
+    BuiltInUninstaller(const Platform& platform, MessagePump& pump, ToolbarCleanup& toolbars);
     BuiltInUninstaller(const BuiltInUninstaller&) = delete;
     BuiltInUninstaller& operator=(const BuiltInUninstaller&) = delete;
 
@@ -88,13 +90,15 @@ public:
     void CreateRestorePoint(SystemRestore& restore, ProgressLabel* label, const std::wstring& finishedText);
 
     const UninstallOutcome& LastOutcome() const { return outcome_; }
+    // The records of the next runs (null: none, every index is outside them); they outlive those runs.
+    void SetRecords(const SoftwareRecords* records) noexcept { records_ = records; }
 
 private:
     void PauseForBrandedToolbar();
     void RemoveFirefoxExtension(const std::wstring& installRdf);
 
     const Platform platform_;
-    const SoftwareRecords& records_;
+    const SoftwareRecords* records_ = nullptr;
     MessagePump& pump_;
     ToolbarCleanup& toolbars_;
     TAppFrame frame_;
