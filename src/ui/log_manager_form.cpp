@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/paint_helpers.h"
+#include "ui/window_placement.h"
 
 namespace zentu {
 namespace {
@@ -141,19 +142,7 @@ void TLogManager_Form::OnPaint() {
 void TLogManager_Form::Show(HWND owner) {
     owner_ = owner;
     showing_ = true;
-    RECT frame{};
-    ::GetWindowRect(hwnd(), &frame);
-    RECT around{};
-    if (owner) {
-        ::GetWindowRect(owner, &around);
-    } else {
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
-    }
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    ::SetWindowPos(hwnd(), nullptr, around.left + (around.right - around.left - width) / 2,
-                   around.top + (around.bottom - around.top - height) / 2, 0, 0,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    CentreOverOwner(hwnd(), owner);
     presenter_.Shown();
     ::ShowWindow(hwnd(), SW_SHOWNORMAL);
     ::UpdateWindow(hwnd());
@@ -167,8 +156,11 @@ void TLogManager_Form::ShowModal(HWND owner) {
 }
 
 bool TLogManager_Form::AskYesNo(const std::wstring& question) {
-    return ::MessageBoxW(hwnd(), question.c_str(), Caption(log_manager_caption::kWindow).c_str(),
-                         MB_YESNO | MB_ICONQUESTION) == IDYES;
+    const std::wstring& caption = Caption(log_manager_caption::kWindow);
+    constexpr UINT kFlags = MB_YESNO | MB_ICONQUESTION;
+    const int answer = messageBox_ ? messageBox_(hwnd(), question, caption, kFlags)
+                                   : ::MessageBoxW(hwnd(), question.c_str(), caption.c_str(), kFlags);
+    return answer == IDYES;
 }
 
 void TLogManager_Form::FillList() {

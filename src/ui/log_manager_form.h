@@ -1,7 +1,9 @@
 // TLogManager_Form: the window that lists the uninstall logs, over the LogManagerPresenter.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "review/log_manager_presenter.h"
@@ -22,9 +24,16 @@ inline constexpr int kCancel = 404;
 
 class TLogManager_Form final : public WindowBase, private LogManagerView {
 public:
-    // logFolder: the data folder's "Log\"; the platform outlives the window.
+    // A message box owned by the window: text, caption and MB_ flags in, the button pressed out.
+    using MessageBoxHandler =
+        std::function<int(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags)>;
+
+    // logFolder: the data folder's "Log\"; the platform outlives the window. Open starts Notepad through the
+    // platform's shell.
     TLogManager_Form(const Platform& platform, std::wstring logFolder);
     ~TLogManager_Form() override;
+
+    void SetMessageBoxHandler(MessageBoxHandler handler) { messageBox_ = std::move(handler); }
 
     bool Create();  // hidden; false when it cannot be made
     // FormShow, centred over the owner (the screen without one), without waiting.
@@ -60,6 +69,7 @@ private:
     UniqueHIcon titlePicture_;
     std::vector<std::wstring> listedPaths_;  // what the list shows now
     bool filling_ = false;
+    MessageBoxHandler messageBox_;
     HWND owner_ = nullptr;
     bool showing_ = false;
     LogManagerPresenter presenter_;

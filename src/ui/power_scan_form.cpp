@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ui/paint_helpers.h"
+#include "ui/window_placement.h"
 
 namespace zentu {
 namespace {
@@ -292,6 +293,7 @@ void TPowerScan_Form::RefreshCheckPictures() {
 void TPowerScan_Form::Show(HWND owner) {
     owner_ = owner;
     showing_ = true;
+    CentreOverOwner(hwnd(), owner);
     FillTreeControl();
     ::SetWindowTextW(hwnd(), presenter_.Display().caption.c_str());
     presenter_.Shown();
@@ -306,14 +308,17 @@ void TPowerScan_Form::ShowModal(HWND owner) {
     RunModalLoop(hwnd(), showing_);
 }
 
-bool TPowerScan_Form::AskYesNo(const std::wstring& question) {
-    return ::MessageBoxW(hwnd(), question.c_str(), presenter_.Display().caption.c_str(), MB_YESNO | MB_ICONQUESTION) ==
-           IDYES;
+int TPowerScan_Form::Ask(const std::wstring& text, UINT flags) {
+    const std::wstring caption = presenter_.Display().caption;
+    if (messageBox_) return messageBox_(hwnd(), text, caption, flags);
+    return ::MessageBoxW(hwnd(), text.c_str(), caption.c_str(), flags);
 }
 
-void TPowerScan_Form::ShowMessage(const std::wstring& text) {
-    ::MessageBoxW(hwnd(), text.c_str(), presenter_.Display().caption.c_str(), MB_OK);
+bool TPowerScan_Form::AskYesNo(const std::wstring& question) {
+    return Ask(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
+
+void TPowerScan_Form::ShowMessage(const std::wstring& text) { Ask(text, MB_OK); }
 
 void TPowerScan_Form::Redraw() {
     if (!hwnd()) return;
@@ -361,6 +366,9 @@ void TPowerScan_Form::OnCommand(int id) {
             break;
         case power_scan_control::kDelete:
             presenter_.ClickDelete();
+            // A cancelled deletion empties the model only after its last redraw: the control must not keep
+            // items that point into it.
+            RefreshCheckPictures();
             break;
         case power_scan_control::kCancel:
         case IDCANCEL:

@@ -1,7 +1,9 @@
 // TPowerScan_Form: the leftover review window, a tree view with drawn check pictures over the ReviewWindowPresenter.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "review/review_window_presenter.h"
 #include "ui/dpi_scale.h"
@@ -35,6 +37,10 @@ private:
 
 class TPowerScan_Form final : public WindowBase, private ReviewWindowView {
 public:
+    // A message box owned by the window: text, caption and MB_ flags in, the button pressed out.
+    using MessageBoxHandler =
+        std::function<int(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags)>;
+
     // The platform and the log outlive the window.
     TPowerScan_Form(const Platform& platform, LogAppender& log);
     ~TPowerScan_Form() override;
@@ -49,7 +55,9 @@ public:
     ImageList& ScanImages() noexcept { return scanImages_; }
     // Empties the node pictures down to the four fixed ones (before each scan).
     void ResetNodeImages();
-    // FormShow over the filled tree, without waiting; the window stays open until Cancel, Delete or the close box.
+    void SetMessageBoxHandler(MessageBoxHandler handler) { messageBox_ = std::move(handler); }
+    // FormShow over the filled tree, centred over owner (the work area without one), without waiting; the window stays
+    // open until Cancel, Delete or the close box.
     void Show(HWND owner);
     // Shows the window and runs messages until it closes; the owner is disabled meanwhile.
     void ShowModal(HWND owner);
@@ -76,6 +84,7 @@ private:
     // The tree's mouse press: the check picture toggles, a press elsewhere goes to the tree first.
     bool OnTreeMouseDown(int x, int y);
     HWND Control(int id) const noexcept { return ::GetDlgItem(hwnd(), id); }
+    int Ask(const std::wstring& text, UINT flags);
 
     static LRESULT CALLBACK TreeProcedure(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR subclassId,
                                           DWORD_PTR self) noexcept;
@@ -88,6 +97,7 @@ private:
     UniqueImageList nodeImages_;
     TreeNodeImages scanImages_;
     UniqueImageList checkImages_;
+    MessageBoxHandler messageBox_;
     HWND owner_ = nullptr;
     bool showing_ = false;
     ReviewWindowPresenter presenter_;
