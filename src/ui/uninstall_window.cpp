@@ -5,7 +5,9 @@
 
 #include "frame/data_folder.h"
 #include "platform/win32/win32_system_restore.h"
+#include "scan/leftover_scan_driver.h"
 #include "ui/paint_helpers.h"
+#include "ui/window_placement.h"
 
 namespace zentu {
 namespace {
@@ -13,6 +15,7 @@ namespace {
 constexpr UINT_PTR kStartTimer = 1;
 constexpr UINT_PTR kIndicatorTimerFirst = 10;  // one per row
 constexpr UINT kTimerMs = 100;
+constexpr ULONGLONG kScanPumpMs = 15;
 
 // The window's client area and its controls in design pixels (96 DPI).
 constexpr int kClientWidth = 584;
@@ -79,10 +82,10 @@ void WindowMessagePump::PumpMessages() {
     }
 }
 
-TUninstalling_Form::TUninstalling_Form(const Platform& platform, const SoftwareRecords& records,
-                                       SystemRestore& restore, LogAppender& log, std::wstring settingsPath)
+TUninstalling_Form::TUninstalling_Form(const Platform& platform, SystemRestore& restore, LogAppender& log,
+                                       std::wstring settingsPath)
     : platform_(platform),
-      uninstaller_(platform, records, pump_, toolbars_),
+      uninstaller_(platform, pump_, toolbars_),
       run_(UninstallRunDependencies{platform, uninstaller_, restore, log, std::move(settingsPath)}),
       presenter_(run_) {
     pump_.SetBeforePump([this] { Refresh(); });
@@ -109,21 +112,13 @@ bool TUninstalling_Form::Create() {
     return true;
 }
 
-void TUninstalling_Form::ShowModal(HWND owner, const std::vector<std::wstring>& jobs, int jobKind) {
+void TUninstalling_Form::ShowModal(HWND owner, const TSoftwareInfo& inventory, const std::vector<std::wstring>& jobs,
+                                   int jobKind) {
     if (!hwnd() || running_) return;
     run_.SetJobList(&jobs, jobKind);
-    RECT area{};
-    if (owner) {
-        ::GetWindowRect(owner, &area);
-    } else {
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    }
-    RECT own{};
-    ::GetWindowRect(hwnd(), &own);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    ::SetWindowPos(hwnd(), nullptr, area.left + (area.right - area.left - width) / 2,
-                   area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    inventory_ = &inventory;
+    uninstaller_.SetRecords(&inventory.Records());
+    CentreOverOwner(hwnd(), owner);
     if (owner) ::SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     owner_ = owner;
 
@@ -149,6 +144,9 @@ void TUninstalling_Form::ShowModal(HWND owner, const std::vector<std::wstring>& 
         presenter_.ClickCancel();
         CloseRun();
     }
+    // The inventory may go once the run is over; the next run brings its own.
+    uninstaller_.SetRecords(nullptr);
+    inventory_ = nullptr;
 }
 
 LRESULT TUninstalling_Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -231,11 +229,11 @@ void TUninstalling_Form::OnCommand(int id) {
             break;
         case uninstall_control::kScan:
             if (!shown_.scanEnabled) break;
-            if (!powerfulScan_) {  // no review window to show: the run ends here
+            if (!review_ || !inventory_) {  // no review window to show: the run ends here
                 CloseRun();
                 return;
             }
-            powerfulScan_(presenter_, hwnd());
+            PowerfulScan();
             break;
         case uninstall_control::kCancel:
         case IDCANCEL:  // Esc
@@ -263,6 +261,28 @@ void TUninstalling_Form::OnTimer(UINT_PTR timer) {
     if (row < 0 || row >= UninstallWindowPresenter::kRowCount) return;
     presenter_.IndicatorTick(row);
     Refresh();
+}
+
+void TUninstalling_Form::PowerfulScan() {
+    review_->ResetNodeImages();  // the four fixed pictures; the scan appends one per program
+    TLeftoverScanDriver driver(platform_, *inventory_, protectedItems_,
+                               programImages_.Count() > 0 ? &programImages_ : nullptr);
+    // The scan asks before every key: the queue is run every few milliseconds, often enough for Cancel and
+    // the busy indicator, seldom enough not to slow the walk down.
+    ULONGLONG lastPump = 0;
+    driver.SetMessagePump([this, &lastPump] {
+        const ULONGLONG now = ::GetTickCount64();
+        if (now - lastPump < kScanPumpMs) return;
+        lastPump = now;
+        pump_.PumpMessages();
+    });
+    uninstaller_.SetLeftoverScanStop([&driver] { driver.StopLeftoverScan(); });
+    presenter_.ClickScan(driver, review_->Tree(), review_->ScanImages());
+    uninstaller_.SetLeftoverScanStop({});
+    Refresh();
+    if (presenter_.NextAction() != UninstallWindowAction::ShowReview) return;
+    ::ShowWindow(hwnd(), SW_HIDE);
+    review_->ShowModal(owner_);
 }
 
 void TUninstalling_Form::Refresh() {
@@ -321,7 +341,7 @@ void TUninstalling_Form::Act() {
             CloseRun();
             return;
         }
-        case UninstallWindowAction::ShowReview:  // the scan handler has shown the review window
+        case UninstallWindowAction::ShowReview:  // PowerfulScan has shown the review window, which has closed
         case UninstallWindowAction::Close:
             CloseRun();
             return;
@@ -331,7 +351,7 @@ void TUninstalling_Form::Act() {
 void TUninstalling_Form::CloseRun() {
     if (!running_) return;
     running_ = false;
-    Refresh();  // every timer stops
+    Refresh();                                 // every timer stops
     if (owner_) ::EnableWindow(owner_, TRUE);  // before hiding, so that the owner is activated again
     ::ShowWindow(hwnd(), SW_HIDE);
     presenter_.Closed();
@@ -411,16 +431,16 @@ void TUninstalling_Form::OnDrawItem(const DRAWITEMSTRUCT& item) {
     }
 }
 
-void RunUninstallWindow(const Platform& platform, const SoftwareRecords& records, HWND owner,
-                        const std::vector<std::wstring>& jobs, int jobKind,
-                        const TUninstalling_Form::PowerfulScanHandler& powerfulScan) {
+void RunUninstallWindow(const Platform& platform, const TSoftwareInfo& inventory, HWND owner,
+                        const std::vector<std::wstring>& jobs, int jobKind) {
     const std::wstring dataFolder = GetDataFolder(platform);
     Win32SystemRestore restore;
     UninstallLog log(platform, dataFolder);
-    TUninstalling_Form window(platform, records, restore, log, dataFolder + L"\\Select.ini");
-    window.SetPowerfulScanHandler(powerfulScan);
-    if (!window.Create()) return;
-    window.ShowModal(owner, jobs, jobKind);
+    TPowerScan_Form review(platform, log);
+    TUninstalling_Form window(platform, restore, log, dataFolder + L"\\Select.ini");
+    if (!review.Create() || !window.Create()) return;
+    window.SetReviewWindow(&review);
+    window.ShowModal(owner, inventory, jobs, jobKind);
 }
 
 }  // namespace zentu

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "inventory/software_records.h"
+#include "inventory/software_info.h"
 #include "platform/platform.h"
 #include "platform/system_restore.h"
 #include "review/uninstall_log.h"
+#include "scan/protected_items.h"
 #include "ui/dpi_scale.h"
+#include "ui/power_scan_form.h"
 #include "ui/window_base.h"
 #include "uninstall/built_in_uninstaller.h"
 #include "uninstall/toolbar_cleanup.h"
@@ -45,24 +47,25 @@ private:
 class TUninstalling_Form final : public WindowBase {
 public:
     // A message box owned by the window: text, caption and MB_ flags in, the button pressed out.
-    using MessageBoxHandler = std::function<int(HWND owner, const std::wstring& text, const std::wstring& caption,
-                                                UINT flags)>;
-    // Button_Scan: runs presenter.ClickScan with the review window's tree and shows the review window (hiding
-    // window while it shows). The review window sets it; without it the scan button just closes the run.
-    using PowerfulScanHandler = std::function<void(UninstallWindowPresenter& presenter, HWND window)>;
+    using MessageBoxHandler =
+        std::function<int(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags)>;
 
-    // The records, the restore service and the log outlive the window.
-    TUninstalling_Form(const Platform& platform, const SoftwareRecords& records, SystemRestore& restore,
-                       LogAppender& log, std::wstring settingsPath);
+    // Made once at start-up, before any inventory exists; the restore service and the log outlive the window.
+    TUninstalling_Form(const Platform& platform, SystemRestore& restore, LogAppender& log, std::wstring settingsPath);
     ~TUninstalling_Form() override;
 
     // Creates the window hidden; false when it cannot be made.
     bool Create();
-    // Takes the job list, centres the window over owner (may be null) and shows it modally until the run closes it.
-    void ShowModal(HWND owner, const std::vector<std::wstring>& jobs, int jobKind);
-
+    // Powerful Scan fills this window's tree and shows it; null: the run ends at the scan button.
+    void SetReviewWindow(TPowerScan_Form* review) noexcept { review_ = review; }
+    // The program list's small pictures by record ImageIndex, for the scan's program nodes; null: the shell's
+    // icon of each program's DisplayIcon.
+    void SetProgramImages(HIMAGELIST images) noexcept { programImages_.Reset(images); }
     void SetMessageBoxHandler(MessageBoxHandler handler) { messageBox_ = std::move(handler); }
-    void SetPowerfulScanHandler(PowerfulScanHandler handler) { powerfulScan_ = std::move(handler); }
+    // One run over the inventory: takes the job list, centres the window over owner (the work area without one)
+    // and shows it modally until the run closes it. The inventory outlives the call.
+    void ShowModal(HWND owner, const TSoftwareInfo& inventory, const std::vector<std::wstring>& jobs, int jobKind);
+    bool Visible() const noexcept { return hwnd() && ::IsWindowVisible(hwnd()); }
 
     UninstallRun& Run() { return run_; }
     const UninstallWindowPresenter& Presenter() const { return presenter_; }
@@ -75,6 +78,8 @@ private:
     void OnTimer(UINT_PTR timer);
     void OnPaint();
     void OnDrawItem(const DRAWITEMSTRUCT& item);
+    // Button_ScanClick: every job entry scanned into the review window's tree, which is then shown.
+    void PowerfulScan();
     // Shows what the presenter's display holds now and runs the timers it asks for.
     void Refresh();
     // What the run asks for after a handler returned: a message, the review, or closing.
@@ -91,22 +96,24 @@ private:
     BuiltInUninstaller uninstaller_;
     UninstallRun run_;
     UninstallWindowPresenter presenter_;
+    TFileterManage protectedItems_;
+    TreeNodeImages programImages_;
     UninstallWindowDisplay shown_;
     MessageBoxHandler messageBox_;
-    PowerfulScanHandler powerfulScan_;
+    TPowerScan_Form* review_ = nullptr;
+    const TSoftwareInfo* inventory_ = nullptr;  // during a run only
     DpiScale scale_;
     UniqueHFont font_;
     UniqueHFont boldFont_;
     std::array<bool, UninstallWindowPresenter::kRowCount> indicatorTimers_{};
     bool startTimer_ = false;
-    bool running_ = false;  // the modal loop
+    bool running_ = false;     // the modal loop
     bool runStarted_ = false;  // Timer_Uninstall fired for this showing
     HWND owner_ = nullptr;
 };
 
-// The uninstall window over the inventory for one run of the job list, modal over owner; returns when it closed.
-void RunUninstallWindow(const Platform& platform, const SoftwareRecords& records, HWND owner,
-                        const std::vector<std::wstring>& jobs, int jobKind,
-                        const TUninstalling_Form::PowerfulScanHandler& powerfulScan = {});
+// One run with windows of its own (uninstall and review, the day's log in the data folder), modal over owner.
+void RunUninstallWindow(const Platform& platform, const TSoftwareInfo& inventory, HWND owner,
+                        const std::vector<std::wstring>& jobs, int jobKind);
 
 }  // namespace zentu

@@ -39,7 +39,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     zentu::MainWindowLinks links;
     links.uninstall = [&win32](HWND owner, const zentu::TSoftwareInfo& inventory,
                                const std::vector<std::wstring>& jobs, int jobKind) {
-        zentu::RunUninstallWindow(win32.platform(), inventory.Records(), owner, jobs, jobKind);
+        zentu::RunUninstallWindow(win32.platform(), inventory, owner, jobs, jobKind);
     };
     mainWindow.SetLinks(std::move(links));
     if (!mainWindow.Create()) return 1;
