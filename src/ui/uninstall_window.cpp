@@ -3,8 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "frame/data_folder.h"
-#include "platform/win32/win32_system_restore.h"
 #include "scan/leftover_scan_driver.h"
 #include "ui/paint_helpers.h"
 #include "ui/window_placement.h"
@@ -429,18 +427,6 @@ void TUninstalling_Form::OnDrawItem(const DRAWITEMSTRUCT& item) {
         ::InflateRect(&focus, -3, -3);
         ::DrawFocusRect(item.hDC, &focus);
     }
-}
-
-void RunUninstallWindow(const Platform& platform, const TSoftwareInfo& inventory, HWND owner,
-                        const std::vector<std::wstring>& jobs, int jobKind) {
-    const std::wstring dataFolder = GetDataFolder(platform);
-    Win32SystemRestore restore;
-    UninstallLog log(platform, dataFolder);
-    TPowerScan_Form review(platform, log);
-    TUninstalling_Form window(platform, restore, log, dataFolder + L"\\Select.ini");
-    if (!review.Create() || !window.Create()) return;
-    window.SetReviewWindow(&review);
-    window.ShowModal(owner, inventory, jobs, jobKind);
 }
 
 }  // namespace zentu

@@ -112,8 +112,4 @@ private:
     HWND owner_ = nullptr;
 };
 
-// One run with windows of its own (uninstall and review, the day's log in the data folder), modal over owner.
-void RunUninstallWindow(const Platform& platform, const TSoftwareInfo& inventory, HWND owner,
-                        const std::vector<std::wstring>& jobs, int jobKind);
-
 }  // namespace zentu

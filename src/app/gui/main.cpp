@@ -1,9 +1,12 @@
 // zentu.exe: the desktop front end. One instance per session; a second start brings the first forward.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
-#include "ui/main_window.h"
-#include "ui/uninstall_window.h"
+#include "ui/application_windows.h"
 #include "ui/ui_windows_header.h"
 
 namespace {
@@ -19,6 +22,20 @@ void ForwardToRunningInstance() {
     ::SendMessageW(running, zentu::kShowInstanceMessage, zentu::kShowInstanceWParam, zentu::kShowInstanceLParam);
 }
 
+struct LocalFreeDeleter {
+    void operator()(wchar_t** memory) const noexcept { ::LocalFree(memory); }
+};
+
+// The command line's arguments after the program's name.
+std::vector<std::wstring> CommandLineArguments() {
+    std::vector<std::wstring> arguments;
+    int count = 0;
+    std::unique_ptr<wchar_t*, LocalFreeDeleter> list(::CommandLineToArgvW(::GetCommandLineW(), &count));
+    if (!list) return arguments;
+    for (int i = 1; i < count; ++i) arguments.emplace_back(list.get()[i]);
+    return arguments;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
@@ -28,22 +45,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
         ForwardToRunningInstance();
         return 0;
     }
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES |
+                                                       ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
     zentu::ComInit com;
     zentu::Win32Platform win32;
 
-    // The other windows (uninstall, forced uninstall, review, log manager, about, community) are created
-    // here after the main window, once each, and live for the whole run.
-    zentu::TUninstallForm_Main mainWindow(win32.platform());
-    zentu::MainWindowLinks links;
-    links.uninstall = [&win32](HWND owner, const zentu::TSoftwareInfo& inventory,
-                               const std::vector<std::wstring>& jobs, int jobKind) {
-        zentu::RunUninstallWindow(win32.platform(), inventory, owner, jobs, jobKind);
-    };
-    mainWindow.SetLinks(std::move(links));
-    if (!mainWindow.Create()) return 1;
-    mainWindow.Show(showCommand);
+    zentu::ApplicationWindows windows(win32.platform());
+    if (!windows.Create(CommandLineArguments())) return 1;
+    windows.ShowMain(showCommand);
 
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
