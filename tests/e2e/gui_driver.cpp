@@ -13,14 +13,11 @@
 
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
+#include "ui/force_uninstall_form.h"
 #include "ui/main_window.h"
 #include "ui/power_scan_form.h"
 #include "ui/ui_windows_header.h"
 #include "ui/uninstall_window.h"
-#if __has_include("ui/force_uninstall_form.h")
-#include "ui/force_uninstall_form.h"
-#define ZENTU_DRIVER_HAS_FORCE_WINDOW 1
-#endif
 
 namespace zentu {
 namespace {
@@ -155,16 +152,12 @@ std::map<std::string, WindowName> KnownWindows() {
                           {"selectall", power_scan_control::kSelectAll},
                           {"delete", power_scan_control::kDelete},
                           {"cancel", power_scan_control::kCancel}}};
-#ifdef ZENTU_DRIVER_HAS_FORCE_WINDOW
     windows["force"] = {kForceUninstallFormClass,
                         {{"path", force_control::kPathEdit},
                          {"name", force_control::kNameEdit},
                          {"list", force_control::kResultList},
                          {"next", force_control::kNext},
                          {"cancel", force_control::kCancel}}};
-#else
-    windows["force"] = {L"TForceUninstall_Form", {}};
-#endif
     return windows;
 }
 
