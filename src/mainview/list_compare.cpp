@@ -1,5 +1,8 @@
 #include "mainview/list_compare.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "frame/text_encoding.h"
 #include "inventory/software_cache.h"
 
@@ -22,7 +25,22 @@ double DateValue(const std::wstring& text, const LocaleFormats& formats, TDateTi
 
 }  // namespace
 
-int CompareCaptions(const std::wstring& a, const std::wstring& b) { return Sign(UpperCase(a).compare(UpperCase(b))); }
+int CompareCaptions(const std::wstring& a, const std::wstring& b) {
+    // A sort compares every row many times: fold plain ASCII in place and copy only from the first
+    // other character on, which the full case mapping decides.
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned>(a[i]);
+        const auto y = static_cast<unsigned>(b[i]);
+        if (x >= 0x80 || y >= 0x80) {
+            return Sign(UpperCase(std::wstring_view(a).substr(i)).compare(UpperCase(std::wstring_view(b).substr(i))));
+        }
+        const unsigned upperX = x >= 'a' && x <= 'z' ? x - 32 : x;
+        const unsigned upperY = y >= 'a' && y <= 'z' ? y - 32 : y;
+        if (upperX != upperY) return upperX < upperY ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
 int CompareSizes(const std::wstring& a, const std::wstring& b) {
     const int weightA = UnitWeight(a);

@@ -70,6 +70,25 @@ TEST(CompareCaptionsTest, IgnoresCase) {
     EXPECT_LT(CompareCaptions(L"", L"a"), 0);
 }
 
+TEST(CompareCaptionsTest, OrdersByTheCapitalLettersAcrossScripts) {
+    const PairCase cases[] = {
+        {L"a_b", L"aB", 1},  // '_' lies after the capitals, before the small letters
+        {L"abc", L"ABCD", -1},
+        {L"Item 10", L"item 9", -1},
+        {L"\u00e9cole", L"\u00c9COLE", 0},    // accented letters fold as well
+        {L"Cafe \u00e9", L"cafe \u00c9", 0},  // a plain start, then an accented letter
+        {L"\u00c4rger", L"arger", 1},         // a capital umlaut comes after the plain letters
+        {L"Zeta", L"\u0430\u0431", -1},       // Cyrillic after Latin
+        {L"\u0444\u0430\u0439\u043b", L"\u0424\u0410\u0419\u041b", 0},
+        {L"\u0444\u0430", L"\u0424\u0410\u0419", -1},
+    };
+    for (const PairCase& c : cases) {
+        EXPECT_EQ(Sign(CompareCaptions(c.a, c.b)), c.expected)
+            << testing::PrintToString(std::wstring(c.a)) << " vs " << testing::PrintToString(std::wstring(c.b));
+        EXPECT_EQ(Sign(CompareCaptions(c.b, c.a)), -c.expected);
+    }
+}
+
 SoftwareListItem Row(const std::wstring& caption, const std::wstring& size, const std::wstring& date) {
     SoftwareListItem item;
     item.caption = caption;
