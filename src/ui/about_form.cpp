@@ -4,7 +4,6 @@
 
 #include "ui/drawn_pictures.h"
 #include "ui/paint_helpers.h"
-#include "ui/window_placement.h"
 #include "update/community_window.h"
 
 namespace zentu {
@@ -47,10 +46,7 @@ bool TUninstallerAbout_Form::Create() {
 }
 
 void TUninstallerAbout_Form::OnCreate() {
-    scale_ = DpiScale(DpiOfWindow(hwnd()));
-    font_ = CreateMessageFont(scale_);
-    boldFont_ = CreateMessageFont(scale_, FW_BOLD);
-    nameFont_ = CreateMessageFont(scale_, FW_BOLD, 210);
+    TakeMonitorScale();
     headerBrush_.reset(::CreateSolidBrush(HeaderBackground()));
     windowBrush_.reset(::CreateSolidBrush(Background()));
     const HWND window = hwnd();
@@ -61,9 +57,18 @@ void TUninstallerAbout_Form::OnCreate() {
     CreateChild(window, WC_STATICW, texts_.legalNotice1.c_str(), SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kLegalNotice1);
     CreateChild(window, WC_STATICW, texts_.legalNotice2.c_str(), SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, kLegalNotice2);
     CreateChild(window, WC_BUTTONW, texts_.okButton.c_str(), BS_DEFPUSHBUTTON | WS_TABSTOP, kOk);
-    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-    ::SendMessageW(Control(kThanks), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
+    ApplyScale(scale_);
+}
+
+void TUninstallerAbout_Form::ApplyScale(const DpiScale&) { CreateFonts(); }
+
+void TUninstallerAbout_Form::CreateFonts() {
+    // The controls let go of the old fonts before these are deleted.
+    const UniqueHFont oldFont = std::exchange(font_, CreateMessageFont(scale_));
+    const UniqueHFont oldBoldFont = std::exchange(boldFont_, CreateMessageFont(scale_, FW_BOLD));
+    const UniqueHFont oldNameFont = std::exchange(nameFont_, CreateMessageFont(scale_, FW_BOLD, 210));
+    GiveFontToControls(font_.get());
+    ::SendMessageW(Control(about_control::kThanks), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
 }
 
 void TUninstallerAbout_Form::Layout() {
@@ -114,7 +119,7 @@ void TUninstallerAbout_Form::ShowModal(HWND owner) {
     if (!hwnd() || showing_) return;
     owner_ = owner;
     showing_ = true;
-    CentreOverOwner(hwnd(), owner);
+    PlaceOverOwner(owner);
     if (owner) ::EnableWindow(owner, FALSE);
     ::ShowWindow(hwnd(), SW_SHOWNORMAL);
     ::UpdateWindow(hwnd());
@@ -138,6 +143,9 @@ LRESULT TUninstallerAbout_Form::HandleMessage(UINT message, WPARAM wParam, LPARA
     switch (message) {
         case WM_CREATE:
             OnCreate();
+            return 0;
+        case kDpiChangedMessage:
+            OnDpiChanged(wParam, lParam);
             return 0;
         case WM_SIZE:
             Layout();

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "ui/dpi_scale.h"
-#include "ui/window_base.h"
+#include "ui/scaled_window.h"
 #include "update/about_window.h"
 
 namespace zentu {
@@ -19,7 +18,7 @@ inline constexpr int kLegalNotice2 = 904;
 inline constexpr int kOk = 1;  // IDOK, so that Enter presses it
 }  // namespace about_control
 
-class TUninstallerAbout_Form final : public WindowBase {
+class TUninstallerAbout_Form final : public ScaledWindow {
 public:
     // The platform outlives the window.
     explicit TUninstallerAbout_Form(const Platform& platform);
@@ -39,13 +38,14 @@ private:
     void OnCreate();
     void OnPaint();
     LRESULT OnControlColour(HDC dc, HWND control);
-    void Layout();
+    void ApplyScale(const DpiScale& previous) override;
+    void CreateFonts();
+    void Layout() override;
     void Close();
     HWND Control(int id) const noexcept { return ::GetDlgItem(hwnd(), id); }
 
     const Platform platform_;
     AboutTexts texts_;
-    DpiScale scale_;
     UniqueHFont font_;
     UniqueHFont boldFont_;
     UniqueHFont nameFont_;

@@ -7,7 +7,6 @@
 #include "ui/drawn_pictures.h"
 #include "ui/link_picture.h"
 #include "ui/paint_helpers.h"
-#include "ui/window_placement.h"
 #include "update/web_pages.h"
 
 namespace zentu {
@@ -48,6 +47,12 @@ ButtonMouse ToButtonMouse(LinkPictureMouse event) noexcept {
     }
 }
 
+// The labels of the rows of pictures, in their own font.
+bool IsRowLabel(int id) noexcept {
+    using namespace community_control;
+    return id == kVote || id == kShare || id == kFollow || id == kDownloadMore;
+}
+
 }  // namespace
 
 TUninstallerCommunities_Form::TUninstallerCommunities_Form(const Platform& platform)
@@ -80,9 +85,20 @@ void TUninstallerCommunities_Form::CreateFonts() {
     downloadFont_ = CreateMessageFont(scale_, FW_BOLD, 115);
 }
 
-void TUninstallerCommunities_Form::OnCreate() {
-    scale_ = DpiScale(DpiOfWindow(hwnd()));
+void TUninstallerCommunities_Form::ApplyScale(const DpiScale&) {
+    // The labels let go of the old fonts before these are deleted.
+    const UniqueHFont oldFonts[] = {std::move(font_), std::move(titleFont_), std::move(rowFont_),
+                                    std::move(letterFont_), std::move(downloadFont_)};
     CreateFonts();
+    using namespace community_control;
+    for (int id : {kTitle, kDisplay, kThanks, kVote, kShare, kFollow, kDownloadMore}) {
+        const HFONT font = id == kTitle ? titleFont_.get() : IsRowLabel(id) ? rowFont_.get() : font_.get();
+        ::SendMessageW(Control(id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+}
+
+void TUninstallerCommunities_Form::OnCreate() {
+    TakeMonitorScale();
     windowBrush_.reset(::CreateSolidBrush(Background()));
     const HWND window = hwnd();
     using namespace community_control;
@@ -97,16 +113,14 @@ void TUninstallerCommunities_Form::OnCreate() {
         {kDownloadMore, &Caption(community_caption::kDownloadMore)},
     };
     for (const auto& [id, text] : labels) {
-        const bool row = id == kVote || id == kShare || id == kFollow || id == kDownloadMore;
         // A row's label is one line, centred on its pictures' middle.
-        const DWORD rowStyle = row ? SS_CENTERIMAGE | SS_ENDELLIPSIS : 0;
-        HWND label = CreateChild(window, WC_STATICW, text->c_str(), SS_LEFT | SS_NOPREFIX | rowStyle, id);
-        const HFONT font = id == kTitle ? titleFont_.get() : row ? rowFont_.get() : font_.get();
-        ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        const DWORD rowStyle = IsRowLabel(id) ? SS_CENTERIMAGE | SS_ENDELLIPSIS : 0;
+        CreateChild(window, WC_STATICW, text->c_str(), SS_LEFT | SS_NOPREFIX | rowStyle, id);
     }
     for (int id : {kRateStar, kShareEmail, kShareFacebook, kShareTwitter, kFollowFacebook, kFollowTwitter})
         CreateLinkPicture(window, id, L"");
     CreateLinkPicture(window, kFreeDownload, Caption(community_caption::kFreeDownload).c_str());
+    ApplyScale(scale_);
 
     tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
@@ -310,7 +324,7 @@ void TUninstallerCommunities_Form::ShowModal(HWND owner) {
     owner_ = owner;
     showing_ = true;
     downloadPicture_ = 0;
-    CentreOverOwner(hwnd(), owner);
+    PlaceOverOwner(owner);
     if (owner) ::EnableWindow(owner, FALSE);
     ::ShowWindow(hwnd(), SW_SHOWNORMAL);
     ::UpdateWindow(hwnd());
@@ -334,6 +348,9 @@ LRESULT TUninstallerCommunities_Form::HandleMessage(UINT message, WPARAM wParam,
     switch (message) {
         case WM_CREATE:
             OnCreate();
+            return 0;
+        case kDpiChangedMessage:
+            OnDpiChanged(wParam, lParam);
             return 0;
         case WM_SIZE:
             Layout();

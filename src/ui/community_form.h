@@ -6,8 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "ui/dpi_scale.h"
-#include "ui/window_base.h"
+#include "ui/scaled_window.h"
 #include "update/community_window.h"
 
 namespace zentu {
@@ -31,7 +30,7 @@ inline constexpr int kFollowTwitter = 965;
 inline constexpr int kFreeDownload = 966;  // ImageNote_FreeDownload with Label_FreeDownload drawn on it
 }  // namespace community_control
 
-class TUninstallerCommunities_Form final : public WindowBase {
+class TUninstallerCommunities_Form final : public ScaledWindow {
 public:
     // A message box owned by the window: text, caption and MB_ flags in, the button pressed out.
     using MessageBoxHandler =
@@ -65,6 +64,7 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void OnCreate();
+    void ApplyScale(const DpiScale& previous) override;
     void CreateFonts();
     void AddHint(int id, const std::wstring& hint);
     void OnPaint();
@@ -74,7 +74,7 @@ private:
     void OnClick(int id);
     void OpenPage(const std::wstring& address);
     void OpenMailMessage();  // Image_Share_EmailClick
-    void Layout();
+    void Layout() override;
     void Close();
     HWND Control(int id) const noexcept { return ::GetDlgItem(hwnd(), id); }
     const std::wstring& Caption(const wchar_t* key) const { return captions_.Text(key); }
@@ -86,7 +86,6 @@ private:
     CommunityLinks links_;
     MessageBoxHandler messageBox_;
     PageOpener opener_;
-    DpiScale scale_;
     UniqueHFont font_;
     UniqueHFont titleFont_;
     UniqueHFont rowFont_;

@@ -136,10 +136,7 @@ bool TForceUninstall_Form::Create() {
 }
 
 void TForceUninstall_Form::OnCreate() {
-    scale_ = DpiScale(DpiOfWindow(hwnd()));
-    font_ = CreateMessageFont(scale_);
-    titleFont_ = CreateMessageFont(scale_, FW_BOLD, 130);
-    titlePicture_ = DrawDefaultProgramIcon(scale_(48));
+    TakeMonitorScale();
     const HWND window = hwnd();
     using namespace force_control;
     CreateChild(window, WC_STATICW, Caption(force_caption::kFileFullPath).c_str(), SS_LEFT | SS_CENTERIMAGE,
@@ -173,8 +170,28 @@ void TForceUninstall_Form::OnCreate() {
     CreateChild(window, WC_BUTTONW, Caption(force_caption::kNextButton).c_str(),
                 BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kNext);
     CreateChild(window, WC_BUTTONW, Caption(force_caption::kCancelButton).c_str(), BS_PUSHBUTTON | WS_TABSTOP, kCancel);
-    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    ApplyScale(scale_);
+}
+
+void TForceUninstall_Form::CreateFonts() {
+    // The controls let go of the old fonts before these are deleted.
+    const UniqueHFont oldFont = std::exchange(font_, CreateMessageFont(scale_));
+    const UniqueHFont oldTitleFont = std::exchange(titleFont_, CreateMessageFont(scale_, FW_BOLD, 130));
+    GiveFontToControls(font_.get());
+}
+
+void TForceUninstall_Form::ApplyScale(const DpiScale& previous) {
+    CreateFonts();
+    titlePicture_ = DrawDefaultProgramIcon(scale_(48));
+    // The size and date columns keep their width in design pixels; Layout fits the name and the last one.
+    if (previous.dpi() != scale_.dpi()) {
+        HWND list = Control(force_control::kResultList);
+        for (int column : {1, 2}) {
+            const int width = ListView_GetColumnWidth(list, column);
+            ListView_SetColumnWidth(list, column,
+                                    ::MulDiv(width, static_cast<int>(scale_.dpi()), static_cast<int>(previous.dpi())));
+        }
+    }
 }
 
 void TForceUninstall_Form::SetSmallImages(HIMAGELIST images) {
@@ -217,18 +234,7 @@ void TForceUninstall_Form::Show(HWND owner, const TSoftwareInfo& inventory, cons
     if (!hwnd() || showing_) return;
     owner_ = owner;
     showing_ = true;
-    RECT area{};
-    if (owner) {
-        ::GetWindowRect(owner, &area);
-    } else {
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    }
-    RECT own{};
-    ::GetWindowRect(hwnd(), &own);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    ::SetWindowPos(hwnd(), nullptr, area.left + (area.right - area.left - width) / 2,
-                   area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceOverOwner(owner);
     // Owned by the main window: it stays above it.
     ::SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
 
@@ -512,6 +518,9 @@ LRESULT TForceUninstall_Form::HandleMessage(UINT message, WPARAM wParam, LPARAM 
     switch (message) {
         case WM_CREATE:
             OnCreate();
+            return 0;
+        case kDpiChangedMessage:
+            OnDpiChanged(wParam, lParam);
             return 0;
         case WM_SIZE:
             Layout();

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "force/force_uninstall_presenter.h"
-#include "ui/dpi_scale.h"
-#include "ui/window_base.h"
+#include "ui/scaled_window.h"
 
 namespace zentu {
 
@@ -31,7 +30,7 @@ inline constexpr int kMenuViewEntry = 522;
 inline constexpr int kMenuSearchOnline = 523;
 }  // namespace force_control
 
-class TForceUninstall_Form final : public WindowBase, private ForceUninstallView {
+class TForceUninstall_Form final : public ScaledWindow, private ForceUninstallView {
 public:
     // Runs the uninstall window for the job; owner is the window to centre it over (the main window).
     using UninstallHandler = std::function<void(HWND owner, const ForcedJob& job)>;
@@ -86,7 +85,9 @@ private:
     void OnDropFiles(HDROP drop);
     void OnContextMenu(HWND from, POINT screen);
     void Browse();
-    void Layout();
+    void ApplyScale(const DpiScale& previous) override;
+    void CreateFonts();
+    void Layout() override;
     void FillList();
     void FitLastColumn();
     std::wstring EditText(int id) const;
@@ -105,7 +106,6 @@ private:
     MessageBoxHandler messageBox_;
     OpenFileHandler openFile_;
     HIMAGELIST smallImages_ = nullptr;
-    DpiScale scale_;
     UniqueHFont font_;
     UniqueHFont titleFont_;
     UniqueHIcon titlePicture_;

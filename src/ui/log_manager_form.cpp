@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "ui/paint_helpers.h"
-#include "ui/window_placement.h"
 
 namespace zentu {
 namespace {
@@ -69,9 +68,7 @@ bool TLogManager_Form::Create() {
 }
 
 void TLogManager_Form::OnCreate() {
-    scale_ = DpiScale(DpiOfWindow(hwnd()));
-    font_ = CreateMessageFont(scale_);
-    titleFont_ = CreateMessageFont(scale_, FW_BOLD, 130);
+    TakeMonitorScale();
     const HWND window = hwnd();
     HWND list = ::CreateWindowExW(
         WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
@@ -79,15 +76,6 @@ void TLogManager_Form::OnCreate() {
         window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(log_manager_control::kList)), ::GetModuleHandleW(nullptr),
         nullptr);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-    const int iconSize = scale_(32);
-    fileImages_.reset(::ImageList_Create(iconSize, iconSize, ILC_COLOR32 | ILC_MASK, 1, 0));
-    {
-        UniqueHIcon icon = DrawLogFileIcon(iconSize);
-        ::ImageList_AddIcon(fileImages_.get(), icon.get());
-    }
-    ListView_SetImageList(list, fileImages_.get(), LVSIL_NORMAL);
-    ListView_SetIconSpacing(list, scale_(kIconSpacing), scale_(kIconSpacing));
-    titlePicture_ = DrawLogFileIcon(scale_(64));
     for (const auto& [id, key] : {std::pair{log_manager_control::kOpen, log_manager_caption::kOpenButton},
                                   std::pair{log_manager_control::kDelete, log_manager_caption::kDeleteButton},
                                   std::pair{log_manager_control::kDeleteAll, log_manager_caption::kDeleteAllButton},
@@ -95,8 +83,31 @@ void TLogManager_Form::OnCreate() {
         const DWORD disabled = id == log_manager_control::kCancel ? 0 : WS_DISABLED;
         CreateChild(window, WC_BUTTONW, Caption(key).c_str(), BS_PUSHBUTTON | WS_TABSTOP | disabled, id);
     }
-    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    ApplyScale(scale_);
+}
+
+void TLogManager_Form::CreateFonts() {
+    // The controls let go of the old fonts before these are deleted.
+    const UniqueHFont oldFont = std::exchange(font_, CreateMessageFont(scale_));
+    const UniqueHFont oldTitleFont = std::exchange(titleFont_, CreateMessageFont(scale_, FW_BOLD, 130));
+    GiveFontToControls(font_.get());
+}
+
+void TLogManager_Form::ApplyScale(const DpiScale&) {
+    CreateFonts();
+    HWND list = Control(log_manager_control::kList);
+    const int iconSize = scale_(32);
+    UniqueImageList images(::ImageList_Create(iconSize, iconSize, ILC_COLOR32 | ILC_MASK, 1, 0));
+    {
+        UniqueHIcon icon = DrawLogFileIcon(iconSize);
+        ::ImageList_AddIcon(images.get(), icon.get());
+    }
+    // The list takes the new pictures before the old ones go.
+    ListView_SetImageList(list, images.get(), LVSIL_NORMAL);
+    fileImages_ = std::move(images);
+    ListView_SetIconSpacing(list, scale_(kIconSpacing), scale_(kIconSpacing));
+    ListView_Arrange(list, LVA_DEFAULT);
+    titlePicture_ = DrawLogFileIcon(scale_(64));
 }
 
 void TLogManager_Form::Layout() {
@@ -142,7 +153,7 @@ void TLogManager_Form::OnPaint() {
 void TLogManager_Form::Show(HWND owner) {
     owner_ = owner;
     showing_ = true;
-    CentreOverOwner(hwnd(), owner);
+    PlaceOverOwner(owner);
     presenter_.Shown();
     ::ShowWindow(hwnd(), SW_SHOWNORMAL);
     ::UpdateWindow(hwnd());
@@ -244,6 +255,9 @@ LRESULT TLogManager_Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
         case WM_CREATE:
             OnCreate();
+            return 0;
+        case kDpiChangedMessage:
+            OnDpiChanged(wParam, lParam);
             return 0;
         case WM_SIZE:
             Layout();

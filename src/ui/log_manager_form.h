@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "review/log_manager_presenter.h"
-#include "ui/dpi_scale.h"
-#include "ui/window_base.h"
+#include "ui/scaled_window.h"
 
 namespace zentu {
 
@@ -22,7 +21,7 @@ inline constexpr int kDeleteAll = 403;
 inline constexpr int kCancel = 404;
 }  // namespace log_manager_control
 
-class TLogManager_Form final : public WindowBase, private LogManagerView {
+class TLogManager_Form final : public ScaledWindow, private LogManagerView {
 public:
     // A message box owned by the window: text, caption and MB_ flags in, the button pressed out.
     using MessageBoxHandler =
@@ -56,13 +55,14 @@ private:
     void OnCommand(int id);
     LRESULT OnNotify(const NMHDR& header);
     void OnPaint();
-    void Layout();
+    void ApplyScale(const DpiScale& previous) override;
+    void CreateFonts();
+    void Layout() override;
     void FillList();
     HWND Control(int id) const noexcept { return ::GetDlgItem(hwnd(), id); }
     const std::wstring& Caption(const wchar_t* key) const { return presenter_.Captions().Text(key); }
 
     const Platform platform_;
-    DpiScale scale_;
     UniqueHFont font_;
     UniqueHFont titleFont_;
     UniqueImageList fileImages_;

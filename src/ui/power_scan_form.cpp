@@ -1,9 +1,10 @@
 #include "ui/power_scan_form.h"
 
 #include <functional>
+#include <utility>
 
+#include "scan/review_tree.h"
 #include "ui/paint_helpers.h"
-#include "ui/window_placement.h"
 
 namespace zentu {
 namespace {
@@ -196,9 +197,7 @@ void TPowerScan_Form::ResetNodeImages() {
 }
 
 void TPowerScan_Form::OnCreate() {
-    scale_ = DpiScale(DpiOfWindow(hwnd()));
-    font_ = CreateMessageFont(scale_);
-    titleFont_ = CreateMessageFont(scale_, FW_BOLD, 110);
+    TakeMonitorScale();
     const ReviewWindowDisplay display = presenter_.Display();
     const HWND window = hwnd();
     HWND tree =
@@ -208,9 +207,6 @@ void TPowerScan_Form::OnCreate() {
                           0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(power_scan_control::kTree)),
                           ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowSubclass(tree, &TPowerScan_Form::TreeProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
-    TreeView_SetIndent(tree, scale_(kTreeIndent));
-    checkImages_ = DrawCheckPictures(scale_.Metric(SM_CXSMICON));
-    TreeView_SetImageList(tree, checkImages_.get(), TVSIL_STATE);
     ResetNodeImages();
     CreateChild(window, WC_BUTTONW, display.selectAllCaption.c_str(), BS_PUSHBUTTON | WS_TABSTOP,
                 power_scan_control::kSelectAll);
@@ -223,8 +219,40 @@ void TPowerScan_Form::OnCreate() {
     CreateChild(window, WC_STATICW, L"", SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX, power_scan_control::kDeletePath);
     ::ShowWindow(progress, SW_HIDE);
     ::ShowWindow(Control(power_scan_control::kDeletePath), SW_HIDE);
-    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    ApplyScale(scale_);
+}
+
+void TPowerScan_Form::CreateFonts() {
+    // The controls let go of the old fonts before these are deleted.
+    const UniqueHFont oldFont = std::exchange(font_, CreateMessageFont(scale_));
+    const UniqueHFont oldTitleFont = std::exchange(titleFont_, CreateMessageFont(scale_, FW_BOLD, 110));
+    GiveFontToControls(font_.get());
+}
+
+void TPowerScan_Form::ApplyScale(const DpiScale& previous) {
+    CreateFonts();
+    HWND tree = Control(power_scan_control::kTree);
+    TreeView_SetIndent(tree, scale_(kTreeIndent));
+    const UniqueImageList oldChecks = std::exchange(checkImages_, DrawCheckPictures(scale_.Metric(SM_CXSMICON)));
+    TreeView_SetImageList(tree, checkImages_.get(), TVSIL_STATE);
+    if (previous.dpi() != scale_.dpi()) RescaleNodeImages();
+}
+
+void TPowerScan_Form::RescaleNodeImages() {
+    UniqueImageList pictures = DrawReviewNodePictures(scale_.Metric(SM_CXSMICON));
+    if (!pictures) return;
+    const int count = nodeImages_ ? ::ImageList_GetImageCount(nodeImages_.get()) : 0;
+    for (int i = review_image::kFixedCount; i < count; ++i) {
+        UniqueHIcon icon(::ImageList_GetIcon(nodeImages_.get(), i, ILD_NORMAL));
+        // A picture that cannot be copied still takes its place (empty), so that the nodes keep their indexes.
+        if (!icon || ::ImageList_AddIcon(pictures.get(), icon.get()) < 0) {
+            AddDrawn(pictures.get(), scale_.Metric(SM_CXSMICON), [](HDC, const RECT&) {});
+        }
+    }
+    // The tree takes the new list before the old one goes.
+    const UniqueImageList old = std::exchange(nodeImages_, std::move(pictures));
+    scanImages_.Reset(nodeImages_.get());
+    TreeView_SetImageList(Control(power_scan_control::kTree), nodeImages_.get(), TVSIL_NORMAL);
 }
 
 void TPowerScan_Form::Layout() {
@@ -293,7 +321,7 @@ void TPowerScan_Form::RefreshCheckPictures() {
 void TPowerScan_Form::Show(HWND owner) {
     owner_ = owner;
     showing_ = true;
-    CentreOverOwner(hwnd(), owner);
+    PlaceOverOwner(owner);
     FillTreeControl();
     ::SetWindowTextW(hwnd(), presenter_.Display().caption.c_str());
     presenter_.Shown();
@@ -419,6 +447,9 @@ LRESULT TPowerScan_Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
         case WM_CREATE:
             OnCreate();
+            return 0;
+        case kDpiChangedMessage:
+            OnDpiChanged(wParam, lParam);
             return 0;
         case WM_SIZE:
             Layout();

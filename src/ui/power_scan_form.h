@@ -6,8 +6,7 @@
 #include <utility>
 
 #include "review/review_window_presenter.h"
-#include "ui/dpi_scale.h"
-#include "ui/window_base.h"
+#include "ui/scaled_window.h"
 
 namespace zentu {
 
@@ -35,7 +34,7 @@ private:
     HIMAGELIST list_ = nullptr;
 };
 
-class TPowerScan_Form final : public WindowBase, private ReviewWindowView {
+class TPowerScan_Form final : public ScaledWindow, private ReviewWindowView {
 public:
     // A message box owned by the window: text, caption and MB_ flags in, the button pressed out.
     using MessageBoxHandler =
@@ -78,7 +77,11 @@ private:
     void OnCreate();
     void OnCommand(int id);
     void OnPaint();
-    void Layout();
+    void ApplyScale(const DpiScale& previous) override;
+    void CreateFonts();
+    // The node pictures drawn again at scale_, the scan's program pictures after them copied at that size.
+    void RescaleNodeImages();
+    void Layout() override;
     void FillTreeControl();
     void RefreshCheckPictures();
     // The tree's mouse press: the check picture toggles, a press elsewhere goes to the tree first.
@@ -91,7 +94,6 @@ private:
 
     const Platform platform_;
     ReviewTree tree_;
-    DpiScale scale_;
     UniqueHFont font_;
     UniqueHFont titleFont_;
     UniqueImageList nodeImages_;

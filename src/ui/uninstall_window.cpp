@@ -5,7 +5,6 @@
 
 #include "scan/leftover_scan_driver.h"
 #include "ui/paint_helpers.h"
-#include "ui/window_placement.h"
 
 namespace zentu {
 namespace {
@@ -116,7 +115,7 @@ void TUninstalling_Form::ShowModal(HWND owner, const TSoftwareInfo& inventory, c
     run_.SetJobList(&jobs, jobKind);
     inventory_ = &inventory;
     uninstaller_.SetRecords(&inventory.Records());
-    CentreOverOwner(hwnd(), owner);
+    PlaceOverOwner(owner);
     if (owner) ::SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     owner_ = owner;
 
@@ -152,6 +151,9 @@ LRESULT TUninstalling_Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
         case WM_CREATE:
             OnCreate();
             return 0;
+        case kDpiChangedMessage:
+            OnDpiChanged(wParam, lParam);
+            return 0;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
             return 0;
@@ -181,7 +183,7 @@ LRESULT TUninstalling_Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
 }
 
 void TUninstalling_Form::OnCreate() {
-    scale_ = DpiScale(DpiOfWindow(hwnd()));
+    TakeMonitorScale();
     HWND window = hwnd();
     CreateChild(window, WC_BUTTONW, L"", BS_OWNERDRAW | WS_TABSTOP, uninstall_control::kStandard);
     CreateChild(window, WC_BUTTONW, L"", BS_OWNERDRAW | WS_TABSTOP, uninstall_control::kAdvanced);
@@ -192,9 +194,12 @@ void TUninstalling_Form::OnCreate() {
     Layout();
 }
 
+void TUninstalling_Form::ApplyScale(const DpiScale&) { CreateFonts(); }
+
 void TUninstalling_Form::CreateFonts() {
-    font_ = CreateMessageFont(scale_);
-    boldFont_ = CreateMessageFont(scale_, FW_BOLD);
+    // The controls let go of the old fonts before these are deleted.
+    const UniqueHFont oldFont = std::exchange(font_, CreateMessageFont(scale_));
+    const UniqueHFont oldBoldFont = std::exchange(boldFont_, CreateMessageFont(scale_, FW_BOLD));
     for (int id : {uninstall_control::kStandard, uninstall_control::kAdvanced, uninstall_control::kCheckBox,
                    uninstall_control::kScan, uninstall_control::kCancel}) {
         ::SendMessageW(Control(id), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);

@@ -14,7 +14,7 @@
 #include "scan/protected_items.h"
 #include "ui/dpi_scale.h"
 #include "ui/power_scan_form.h"
-#include "ui/window_base.h"
+#include "ui/scaled_window.h"
 #include "uninstall/built_in_uninstaller.h"
 #include "uninstall/toolbar_cleanup.h"
 #include "uninstall/uninstall_run.h"
@@ -44,7 +44,7 @@ private:
     std::function<void()> beforePump_;
 };
 
-class TUninstalling_Form final : public WindowBase {
+class TUninstalling_Form final : public ScaledWindow {
 public:
     // A message box owned by the window: text, caption and MB_ flags in, the button pressed out.
     using MessageBoxHandler =
@@ -85,8 +85,9 @@ private:
     // What the run asks for after a handler returned: a message, the review, or closing.
     void Act();
     void CloseRun();
+    void ApplyScale(const DpiScale& previous) override;
     void CreateFonts();
-    void Layout();
+    void Layout() override;
     int Ask(const std::wstring& text, const std::wstring& caption, UINT flags);
     HWND Control(int id) const noexcept { return ::GetDlgItem(hwnd(), id); }
 
@@ -102,7 +103,6 @@ private:
     MessageBoxHandler messageBox_;
     TPowerScan_Form* review_ = nullptr;
     const TSoftwareInfo* inventory_ = nullptr;  // during a run only
-    DpiScale scale_;
     UniqueHFont font_;
     UniqueHFont boldFont_;
     std::array<bool, UninstallWindowPresenter::kRowCount> indicatorTimers_{};
