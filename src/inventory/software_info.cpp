@@ -1,6 +1,8 @@
 #include "inventory/software_info.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -44,13 +46,27 @@ void ReportStepFailure(const Platform& platform, const char* step, const std::ex
 
 SoftwareListItem MakeListItem(const TSoftInfo& record, size_t index) {
     SoftwareListItem item;
-    item.caption = record.IsX64 ? record.DisplayName + L"(x64)" : record.DisplayName;
-    item.imageIndex = record.ImageIndex;
-    item.subItems = {record.SizeText,        record.InstallDateText,     record.DisplayVersion, record.Publisher,
-                     record.HelpLink,        record.InstallLocation,     record.RootKeyName,    record.KeyPath,
-                     std::to_wstring(index), record.IsX64 ? L"-1" : L"0"};
-    item.recordIndex = index;
+    FillListItem(item, record, index);
     return item;
+}
+
+void FillListItem(SoftwareListItem& item, const TSoftInfo& record, size_t index) {
+    item.caption.assign(record.DisplayName);
+    if (record.IsX64) item.caption.append(L"(x64)");
+    item.imageIndex = record.ImageIndex;
+    const std::wstring* texts[] = {&record.SizeText, &record.InstallDateText, &record.DisplayVersion, &record.Publisher,
+                                   &record.HelpLink, &record.InstallLocation, &record.RootKeyName,    &record.KeyPath};
+    for (size_t sub = 0; sub < std::size(texts); ++sub) item.subItems[sub].assign(*texts[sub]);
+    wchar_t digits[24];  // the index in decimal, written from the end
+    wchar_t* first = std::end(digits);
+    size_t rest = index;
+    do {
+        *--first = static_cast<wchar_t>(L'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    item.subItems[8].assign(first, std::end(digits));
+    item.subItems[9].assign(record.IsX64 ? L"-1" : L"0");
+    item.recordIndex = index;
 }
 
 bool IsInView(const TSoftInfo& record, int viewCode, TDateTime now) {
@@ -132,17 +148,29 @@ int TSoftwareInfo::FillView(SoftwareListSink* listView, int viewCode, const std:
     if (listView == nullptr) return -1;
     const TDateTime now = Now(platform_.system);
     const std::wstring upperSearch = UpperCase(searchText);
-    // Rows are built under the record lock and handed to the sink after it, so a sink may call
-    // back into the inventory.
-    std::vector<SoftwareListItem> items;
-    records_.ForEachWithUpperName([&](size_t index, const TSoftInfo& record, const std::wstring& upperName) {
-        if (record.Hidden || !IsInView(record, viewCode, now)) return;
-        if (upperName.find(upperSearch) == std::wstring::npos) return;
-        items.push_back(MakeListItem(record, index));
-    });
     listView->BeginUpdate(kViewCapacity);
     listView->Clear();
-    for (const SoftwareListItem& item : items) listView->AddItem(item);
+    // Rows are built under the record lock and handed to the sink after it, so a sink may call
+    // back into the inventory. They are written over the rows the sink showed before where it has some.
+    std::vector<SoftwareListItem> items = listView->TakeSpareRows();
+    size_t count = 0;
+    try {
+        if (items.size() < kViewCapacity) items.reserve(std::min(records_.Count(), kViewCapacity));
+        records_.ForEachWithUpperName([&](size_t index, const TSoftInfo& record, const std::wstring& upperName) {
+            if (record.Hidden || !IsInView(record, viewCode, now)) return;
+            if (upperName.find(upperSearch) == std::wstring::npos) return;
+            if (count < items.size()) {
+                FillListItem(items[count], record, index);
+            } else {
+                items.push_back(MakeListItem(record, index));
+            }
+            ++count;
+        });
+    } catch (const std::exception&) {
+        // out of memory: the view shows the rows built so far
+        count = std::min(count, items.size());
+    }
+    listView->AddItems(std::move(items), count);
     listView->EndUpdate();
     return -1;
 }

@@ -27,6 +27,8 @@ struct SoftwareListItem {
 
 // The row of a record in the list-item layout.
 SoftwareListItem MakeListItem(const TSoftInfo& record, size_t index);
+// The same written over an existing row, whose strings keep their room.
+void FillListItem(SoftwareListItem& item, const TSoftInfo& record, size_t index);
 
 // Where a view is shown: the main window's list view, the console's table, a test's vector.
 class SoftwareListSink {
@@ -40,6 +42,14 @@ public:
     virtual void EndUpdate() {}
     virtual void Clear() = 0;
     virtual void AddItem(const SoftwareListItem& item) = 0;
+    // A whole fill's rows in list order: the first count of items; any after them are spare rows the fill
+    // did not need. A sink that keeps rows may take them over instead of copying, and keep the spare ones.
+    virtual void AddItems(std::vector<SoftwareListItem>&& items, size_t count) {
+        for (size_t i = 0; i < count && i < items.size(); ++i) AddItem(items[i]);
+    }
+    // Rows the sink no longer shows (after Clear), for the next fill to write over, so that a refill makes
+    // few new strings and frees few old ones. A sink that keeps no rows has none.
+    virtual std::vector<SoftwareListItem> TakeSpareRows() { return {}; }
     // Rewrites image and sub-items 0-7 of every row whose sub-item 8 equals item.recordIndex
     // (the analysis publishing a result). A sink that keeps no rows ignores it.
     virtual void UpdateItem(const SoftwareListItem& /*item*/) {}

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/date_time.h"
@@ -171,6 +173,55 @@ TEST_F(SoftwareInfoTest, FillViewWithoutAListDoesNothingAndAFillReplacesTheRows)
     inventory->FillView(&sink, view::kEverything, L"");
     inventory->FillView(&sink, view::kEverything, L"");
     EXPECT_EQ(sink.items.size(), 1u);
+}
+
+// A list view that hands back rows it showed before, full of other values, for the fill to write over.
+class RecyclingSink final : public SoftwareListSink {
+public:
+    void Clear() override {}
+    void AddItem(const SoftwareListItem&) override { ADD_FAILURE() << "rows are handed over at once"; }
+    void AddItems(std::vector<SoftwareListItem>&& items, size_t count) override {
+        handed = std::move(items);
+        shownCount = count;
+    }
+    std::vector<SoftwareListItem> TakeSpareRows() override { return std::move(spare); }
+
+    std::vector<SoftwareListItem> spare;
+    std::vector<SoftwareListItem> handed;
+    size_t shownCount = 0;
+};
+
+TEST_F(SoftwareInfoTest, AFillWritesOverTheSinksSpareRowsAndHandsBackThoseItDidNotNeed) {
+    AddUninstallEntry(fake.registry, RootKey::LocalMachine, L"App",
+                      {Text(L"DisplayName", L"Wide"), Text(L"UninstallString", L"u.exe"), Text(L"Publisher", L"Acme"),
+                       Text(L"DisplayVersion", L"3.0")},
+                      RegView::Wow64_64);
+    AddProgram(fake.registry, RootKey::LocalMachine, L"B", L"Beta");
+    auto inventory = Create();
+    RecordingSink fresh;
+    inventory->FillView(&fresh, view::kEverything, L"");
+    ASSERT_EQ(fresh.items.size(), 2u);
+
+    for (size_t spareCount : {0u, 1u, 2u, 5u}) {
+        SCOPED_TRACE(spareCount);
+        RecyclingSink sink;
+        SoftwareListItem old;
+        old.caption = L"An old caption far longer than any of the new ones";
+        old.imageIndex = 7;
+        old.subItems.fill(L"an old text far longer than any of the new ones");
+        old.recordIndex = 99;
+        sink.spare.assign(spareCount, old);
+        inventory->FillView(&sink, view::kEverything, L"");
+        ASSERT_EQ(sink.shownCount, 2u);
+        ASSERT_EQ(sink.handed.size(), std::max<size_t>(spareCount, 2));
+        for (size_t row = 0; row < 2; ++row) {
+            EXPECT_EQ(sink.handed[row].caption, fresh.items[row].caption);
+            EXPECT_EQ(sink.handed[row].imageIndex, fresh.items[row].imageIndex);
+            EXPECT_EQ(sink.handed[row].subItems, fresh.items[row].subItems);
+            EXPECT_EQ(sink.handed[row].recordIndex, fresh.items[row].recordIndex);
+        }
+        for (size_t row = 2; row < sink.handed.size(); ++row) EXPECT_EQ(sink.handed[row].caption, old.caption);
+    }
 }
 
 TEST_F(SoftwareInfoTest, GetSoftInfoAnswersOnlyInsideTheList) {
