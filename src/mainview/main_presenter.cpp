@@ -56,9 +56,10 @@ void MainPresenter::SelectCategory(int index) {
     if (loadedViewCode_ != viewCode) {
         loadedViewCode_ = viewCode;
         FillList(L"");
-        ApplyDefaultSort(index);
+        UpdateListHeader();  // the count first: a new caption may take the sort arrow away
+    } else {
+        SetCountCaption();
     }
-    SetCountCaption();
 }
 
 void MainPresenter::HoverCategory(int index) {

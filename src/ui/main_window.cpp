@@ -732,8 +732,9 @@ void TUninstallForm_Main::OnCommand(int id, int code, HWND /*control*/) {
     }
 }
 
-LRESULT TUninstallForm_Main::OnNotify(const NMHDR& header) {
+LRESULT TUninstallForm_Main::OnNotify(NMHDR& header) {
     if (header.idFrom != static_cast<UINT_PTR>(main_control::kSoftwareList)) return 0;
+    if (LRESULT answer = 0; list_.HandleNotify(header, answer)) return answer;
     switch (header.code) {
         case LVN_ITEMCHANGED: {
             const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
@@ -1005,7 +1006,7 @@ LRESULT TUninstallForm_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM l
             OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
             return 0;
         case WM_NOTIFY:
-            return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+            return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
         case WM_DRAWITEM:
             OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;

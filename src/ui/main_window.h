@@ -160,7 +160,7 @@ private:
     void OnFirstActivation();
     void BuildInventory();
     void OnCommand(int id, int code, HWND control);
-    LRESULT OnNotify(const NMHDR& header);
+    LRESULT OnNotify(NMHDR& header);
     void OnDrawItem(const DRAWITEMSTRUCT& item);
     void OnPaint();
     void OnSize();

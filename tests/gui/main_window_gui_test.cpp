@@ -262,6 +262,181 @@ TEST_F(MainWindowGuiTest, TheDetailsPaneShowsTheSelectedProgram) {
     EXPECT_TRUE(TakeScreenshot(window.hwnd(), L"main_window")) << "no screenshot was taken";
 }
 
+TEST_F(MainWindowGuiTest, TheSortColumnShowsItsArrowAfterStartUpASearchAndACategory) {
+    TUninstallForm_Main window(win32.platform());
+    Open(window);
+    HWND list = Control(window, main_control::kSoftwareList);
+    const auto arrows = [&] {
+        std::vector<int> found;
+        for (int column = 0; column < 3; ++column) {
+            HDITEMW item{};
+            item.mask = HDI_FORMAT;
+            Header_GetItem(ListView_GetHeader(list), column, &item);
+            found.push_back(item.fmt & (HDF_SORTUP | HDF_SORTDOWN));
+        }
+        return found;
+    };
+    EXPECT_EQ(arrows(), (std::vector<int>{HDF_SORTUP, 0, 0}));
+    TypeInto(Control(window, main_control::kSearchEdit), L"zentu gui");
+    EXPECT_EQ(arrows(), (std::vector<int>{HDF_SORTUP, 0, 0}));
+    ::SendMessageW(Control(window, main_control::kCategoryFirst + 3), BM_CLICK, 0, 0);  // Large Programs
+    EXPECT_EQ(arrows(), (std::vector<int>{0, HDF_SORTDOWN, 0}));
+    ::SendMessageW(Control(window, main_control::kCategoryFirst + 0), BM_CLICK, 0, 0);
+    EXPECT_EQ(arrows(), (std::vector<int>{HDF_SORTUP, 0, 0}));
+    // The same category again sets only the count caption, and the arrow stays.
+    ::SendMessageW(Control(window, main_control::kCategoryFirst + 0), BM_CLICK, 0, 0);
+    EXPECT_EQ(arrows(), (std::vector<int>{HDF_SORTUP, 0, 0}));
+    EXPECT_EQ(NameColumnCaption(list), L"Software Name (Total:" + std::to_wstring(ListView_GetItemCount(list)) + L")");
+}
+
+TEST_F(MainWindowGuiTest, RowsAreFoundByCaptionAndASortKeepsTheSelectedProgram) {
+    TUninstallForm_Main window(win32.platform());
+    Open(window);
+    HWND list = Control(window, main_control::kSoftwareList);
+    TypeInto(Control(window, main_control::kSearchEdit), L"zentu gui test");
+    ASSERT_EQ(OwnCaptions(list), (Names{kAlpha, kBeta}));
+
+    // How the end-to-end driver finds a row and selects it.
+    struct Find {
+        UINT flags;
+        const wchar_t* text;
+        int start;
+        int row;
+    };
+    for (const Find& find :
+         {Find{LVFI_STRING, kBeta, -1, 1}, Find{LVFI_STRING, L"zentu gui test alpha", -1, 0},
+          Find{LVFI_PARTIAL | LVFI_STRING, L"Zentu Gui Test B", -1, 1}, Find{LVFI_STRING, L"Zentu Gui Test", -1, -1},
+          Find{LVFI_STRING, L"Nothing Like It", -1, -1}, Find{LVFI_STRING | LVFI_WRAP, kAlpha, 0, 0}}) {
+        LVFINDINFOW info{};
+        info.flags = find.flags;
+        info.psz = find.text;
+        EXPECT_EQ(ListView_FindItem(list, find.start, &info), find.row) << find.text;
+    }
+    ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(window.Details().name, kBeta);
+
+    // Largest first: Beta moves to the top, and the selection with it.
+    NMLISTVIEW click{};
+    click.hdr.hwndFrom = list;
+    click.hdr.idFrom = main_control::kSoftwareList;
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iItem = -1;
+    click.iSubItem = 1;
+    ::SendMessageW(window.hwnd(), WM_NOTIFY, main_control::kSoftwareList, reinterpret_cast<LPARAM>(&click));
+    ASSERT_EQ(OwnCaptions(list), (Names{kBeta, kAlpha}));
+    EXPECT_EQ(ListView_GetSelectedCount(list), 1u);
+    EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_SELECTED), 0);
+    ASSERT_TRUE(window.List().SelectedRow());
+    EXPECT_EQ(window.List().SelectedRow()->caption, kBeta);
+    EXPECT_EQ(window.Details().name, kBeta);
+
+    // The analysis rewrites a row by its record, wherever the sort has put it.
+    const SoftwareListItem* alpha = window.List().RowAt(1);
+    ASSERT_TRUE(alpha);
+    ASSERT_EQ(alpha->caption, kAlpha);
+    SoftwareListItem measured = *alpha;
+    measured.subItems[0] = L"1.00 GB";
+    window.List().UpdateItem(measured);
+    EXPECT_EQ(ItemText(list, 1, 1), L"1.00 GB");
+    EXPECT_EQ(ItemText(list, 0, 1), L"200.00 MB");
+}
+
+// A point on the check box of a row, found by hit tests along its left edge.
+bool CheckBoxPoint(HWND list, int position, POINT& point) {
+    RECT bounds{};
+    if (!ListView_GetItemRect(list, position, &bounds, LVIR_BOUNDS)) return false;
+    for (int x = bounds.left; x < bounds.left + 64; ++x) {
+        LVHITTESTINFO hit{};
+        hit.pt = POINT{x, (bounds.top + bounds.bottom) / 2};
+        if (ListView_HitTest(list, &hit) == position && (hit.flags & LVHT_ONITEMSTATEICON)) {
+            point = hit.pt;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(MainWindowGuiTest, BatchModeChecksRowsByTheirBoxesAndBySpace) {
+    TUninstallForm_Main window(win32.platform());
+    Open(window);
+    HWND list = Control(window, main_control::kSoftwareList);
+    TypeInto(Control(window, main_control::kSearchEdit), L"zentu gui test");
+    ASSERT_EQ(OwnCaptions(list), (Names{kAlpha, kBeta}));
+    HWND batch = Control(window, main_control::kBatchUninstall);
+    ::SendMessageW(batch, BM_CLICK, 0, 0);
+    const auto checked = [&] {
+        Names names;
+        for (const SoftwareListItem* row : window.List().CheckedRows()) names.push_back(row ? row->caption : L"?");
+        return names;
+    };
+    const auto clickBox = [&](int position) {
+        POINT point{};
+        ASSERT_TRUE(CheckBoxPoint(list, position, point)) << "no check box on row " << position;
+        ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        ::SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    };
+    EXPECT_EQ(checked(), Names{});
+
+    clickBox(0);
+    EXPECT_EQ(checked(), (Names{kAlpha}));
+    EXPECT_TRUE(ListView_GetCheckState(list, 0));
+    EXPECT_FALSE(ListView_GetCheckState(list, 1));
+
+    ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ::SetFocus(list);
+    ::SendMessageW(list, WM_KEYDOWN, VK_SPACE, 0x00390001);
+    ::SendMessageW(list, WM_CHAR, L' ', 0x00390001);
+    ::SendMessageW(list, WM_KEYUP, VK_SPACE, 0xC0390001);
+    EXPECT_EQ(checked(), (Names{kAlpha, kBeta}));
+
+    clickBox(0);
+    EXPECT_EQ(checked(), (Names{kBeta}));
+
+    // The mark goes with its program through a sort.
+    NMLISTVIEW click{};
+    click.hdr.hwndFrom = list;
+    click.hdr.idFrom = main_control::kSoftwareList;
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iItem = -1;
+    click.iSubItem = 1;
+    ::SendMessageW(window.hwnd(), WM_NOTIFY, main_control::kSoftwareList, reinterpret_cast<LPARAM>(&click));
+    ASSERT_EQ(OwnCaptions(list), (Names{kBeta, kAlpha}));
+    EXPECT_EQ(checked(), (Names{kBeta}));
+    EXPECT_TRUE(ListView_GetCheckState(list, 0));
+    EXPECT_FALSE(ListView_GetCheckState(list, 1));
+
+    // Batch mode off and on again starts with no marks.
+    ::SendMessageW(batch, BM_CLICK, 0, 0);
+    EXPECT_FALSE(ListView_GetExtendedListViewStyle(list) & LVS_EX_CHECKBOXES);
+    ::SendMessageW(batch, BM_CLICK, 0, 0);
+    EXPECT_EQ(checked(), Names{});
+}
+
+TEST_F(MainWindowGuiTest, TheIconViewShowsTheSameRowsWithLargePictures) {
+    TUninstallForm_Main window(win32.platform());
+    Open(window);
+    HWND list = Control(window, main_control::kSoftwareList);
+    TypeInto(Control(window, main_control::kSearchEdit), L"zentu gui test");
+    ASSERT_EQ(OwnCaptions(list), (Names{kAlpha, kBeta}));
+    SendCommand(window.hwnd(), main_control::kMenuIcons);
+    EXPECT_EQ(::GetWindowLongPtrW(list, GWL_STYLE) & LVS_TYPEMASK, LVS_ICON);
+    EXPECT_EQ(OwnCaptions(list), (Names{kAlpha, kBeta}));
+    RECT iconItem{};
+    ASSERT_TRUE(ListView_GetItemRect(list, 0, &iconItem, LVIR_ICON));
+    EXPECT_GE(iconItem.bottom - iconItem.top, 32);
+    ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(window.Details().name, kBeta);
+    EXPECT_TRUE(TakeScreenshot(window.hwnd(), L"main_window_icons")) << "no screenshot was taken";
+
+    SendCommand(window.hwnd(), main_control::kMenuDetails);
+    EXPECT_EQ(::GetWindowLongPtrW(list, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+    EXPECT_EQ(OwnCaptions(list), (Names{kAlpha, kBeta}));
+    HDITEMW name{};
+    name.mask = HDI_FORMAT;
+    Header_GetItem(ListView_GetHeader(list), 0, &name);
+    EXPECT_TRUE(name.fmt & HDF_SORTUP);
+}
+
 TEST_F(MainWindowGuiTest, RefreshFromTheListMenuShowsWhatIsInstalledNow) {
     TUninstallForm_Main window(win32.platform());
     Open(window);
