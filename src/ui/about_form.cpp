@@ -117,44 +117,18 @@ LRESULT TUninstallerAbout_Form::OnControlColour(HDC dc, HWND control) {
 
 void TUninstallerAbout_Form::ShowModal(HWND owner) {
     if (!hwnd() || showing_) return;
-    owner_ = owner;
-    showing_ = true;
-    PlaceOverOwner(owner);
-    if (owner) ::EnableWindow(owner, FALSE);
-    ::ShowWindow(hwnd(), SW_SHOWNORMAL);
-    ::UpdateWindow(hwnd());
-    ::SetFocus(Control(about_control::kOk));
+    BeginModal(owner);
+    ShowWithFocus(Control(about_control::kOk));
     RunModalLoop(hwnd(), showing_);
 }
 
 void TUninstallerAbout_Form::Close() {
-    if (!showing_) return;
-    // The owner comes back first, so that activation goes to it and not to another program.
-    if (owner_) {
-        ::EnableWindow(owner_, TRUE);
-        ::SetActiveWindow(owner_);
-    }
-    ::ShowWindow(hwnd(), SW_HIDE);
-    owner_ = nullptr;
-    showing_ = false;
+    if (showing_) EndShowing();
 }
 
 LRESULT TUninstallerAbout_Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; HandleCommonMessage(message, wParam, lParam, result)) return result;
     switch (message) {
-        case WM_CREATE:
-            OnCreate();
-            return 0;
-        case kDpiChangedMessage:
-            OnDpiChanged(wParam, lParam);
-            return 0;
-        case WM_SIZE:
-            Layout();
-            return 0;
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_CTLCOLORSTATIC:
             return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_CTLCOLORBTN:

@@ -35,8 +35,8 @@ public:
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void OnCreate();
-    void OnPaint();
+    void OnCreate() override;
+    void OnPaint() override;
     LRESULT OnControlColour(HDC dc, HWND control);
     void ApplyScale(const DpiScale& previous) override;
     void CreateFonts();
@@ -51,8 +51,6 @@ private:
     UniqueHFont nameFont_;
     UniqueHBrush headerBrush_;
     UniqueHBrush windowBrush_;
-    HWND owner_ = nullptr;
-    bool showing_ = false;
 };
 
 }  // namespace zentu

@@ -321,45 +321,19 @@ void TUninstallerCommunities_Form::OnClick(int id) {
 
 void TUninstallerCommunities_Form::ShowModal(HWND owner) {
     if (!hwnd() || showing_) return;
-    owner_ = owner;
-    showing_ = true;
     downloadPicture_ = 0;
-    PlaceOverOwner(owner);
-    if (owner) ::EnableWindow(owner, FALSE);
-    ::ShowWindow(hwnd(), SW_SHOWNORMAL);
-    ::UpdateWindow(hwnd());
-    ::SetFocus(hwnd());
+    BeginModal(owner);
+    ShowWithFocus(hwnd());
     RunModalLoop(hwnd(), showing_);
 }
 
 void TUninstallerCommunities_Form::Close() {
-    if (!showing_) return;
-    // The owner comes back first, so that activation goes to it and not to another program.
-    if (owner_) {
-        ::EnableWindow(owner_, TRUE);
-        ::SetActiveWindow(owner_);
-    }
-    ::ShowWindow(hwnd(), SW_HIDE);
-    owner_ = nullptr;
-    showing_ = false;
+    if (showing_) EndShowing();
 }
 
 LRESULT TUninstallerCommunities_Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; HandleCommonMessage(message, wParam, lParam, result)) return result;
     switch (message) {
-        case WM_CREATE:
-            OnCreate();
-            return 0;
-        case kDpiChangedMessage:
-            OnDpiChanged(wParam, lParam);
-            return 0;
-        case WM_SIZE:
-            Layout();
-            return 0;
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_DRAWITEM:
             OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;

@@ -63,11 +63,11 @@ public:
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void OnCreate();
+    void OnCreate() override;
     void ApplyScale(const DpiScale& previous) override;
     void CreateFonts();
     void AddHint(int id, const std::wstring& hint);
-    void OnPaint();
+    void OnPaint() override;
     void OnDrawItem(const DRAWITEMSTRUCT& item);
     LRESULT OnControlColour(HDC dc, HWND control);
     void OnPictureMouse(int id, int event);
@@ -94,8 +94,6 @@ private:
     UniqueHBrush windowBrush_;
     HWND tooltip_ = nullptr;  // owned by the window, so destroyed with it
     int downloadPicture_ = 0;
-    HWND owner_ = nullptr;
-    bool showing_ = false;
 };
 
 }  // namespace zentu

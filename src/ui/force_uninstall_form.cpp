@@ -232,9 +232,7 @@ void TForceUninstall_Form::FitLastColumn() {
 
 void TForceUninstall_Form::Show(HWND owner, const TSoftwareInfo& inventory, const std::wstring& file) {
     if (!hwnd() || showing_) return;
-    owner_ = owner;
-    showing_ = true;
-    PlaceOverOwner(owner);
+    BeginShowing(owner);
     // Owned by the main window: it stays above it.
     ::SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
 
@@ -354,12 +352,7 @@ void TForceUninstall_Form::CloseWindow() {
     if (!showing_) return;
     showing_ = false;
     if (presenter_) presenter_->Closed();
-    if (owner_) {
-        ::EnableWindow(owner_, TRUE);  // before hiding, so that the owner is activated again
-        ::SetActiveWindow(owner_);
-    }
-    ::ShowWindow(hwnd(), SW_HIDE);
-    owner_ = nullptr;
+    EndShowing();
 }
 
 void TForceUninstall_Form::Browse() {
@@ -515,21 +508,8 @@ void TForceUninstall_Form::OnDrawInfoPanel(const DRAWITEMSTRUCT& item) {
 }
 
 LRESULT TForceUninstall_Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; HandleCommonMessage(message, wParam, lParam, result)) return result;
     switch (message) {
-        case WM_CREATE:
-            OnCreate();
-            return 0;
-        case kDpiChangedMessage:
-            OnDpiChanged(wParam, lParam);
-            return 0;
-        case WM_SIZE:
-            Layout();
-            return 0;
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;

@@ -76,11 +76,11 @@ private:
     void JumpToRegistry(const std::wstring& fullKeyPath, const std::wstring& valueName, bool view64) override;
     void CloseWindow() override;
 
-    void OnCreate();
+    void OnCreate() override;
     void OnCommand(int id, int notification);
     LRESULT OnNotify(const NMHDR& header);
     void OnActivate(bool active);
-    void OnPaint();
+    void OnPaint() override;
     void OnDrawInfoPanel(const DRAWITEMSTRUCT& item);
     void OnDropFiles(HDROP drop);
     void OnContextMenu(HWND from, POINT screen);
@@ -115,8 +115,6 @@ private:
     bool filling_ = false;
     bool browsing_ = false;
     HWND lastFocus_ = nullptr;  // the child that had the focus when the window was last deactivated
-    HWND owner_ = nullptr;
-    bool showing_ = false;
 };
 
 // Gives the last column of a report list the width the others leave, at least 5 pixels; without items

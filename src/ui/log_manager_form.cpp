@@ -151,13 +151,9 @@ void TLogManager_Form::OnPaint() {
 }
 
 void TLogManager_Form::Show(HWND owner) {
-    owner_ = owner;
-    showing_ = true;
-    PlaceOverOwner(owner);
+    BeginShowing(owner);
     presenter_.Shown();
-    ::ShowWindow(hwnd(), SW_SHOWNORMAL);
-    ::UpdateWindow(hwnd());
-    ::SetFocus(Control(log_manager_control::kList));
+    ShowWithFocus(Control(log_manager_control::kList));
 }
 
 void TLogManager_Form::ShowModal(HWND owner) {
@@ -209,14 +205,7 @@ void TLogManager_Form::Redraw() {
     ::EnableWindow(Control(log_manager_control::kDeleteAll), presenter_.DeleteAllEnabled());
 }
 
-void TLogManager_Form::CloseWindow() {
-    if (owner_) {
-        ::EnableWindow(owner_, TRUE);
-        ::SetActiveWindow(owner_);
-    }
-    ::ShowWindow(hwnd(), SW_HIDE);
-    showing_ = false;
-}
+void TLogManager_Form::CloseWindow() { EndShowing(); }
 
 void TLogManager_Form::OnCommand(int id) {
     switch (id) {
@@ -252,21 +241,8 @@ LRESULT TLogManager_Form::OnNotify(const NMHDR& header) {
 }
 
 LRESULT TLogManager_Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; HandleCommonMessage(message, wParam, lParam, result)) return result;
     switch (message) {
-        case WM_CREATE:
-            OnCreate();
-            return 0;
-        case kDpiChangedMessage:
-            OnDpiChanged(wParam, lParam);
-            return 0;
-        case WM_SIZE:
-            Layout();
-            return 0;
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_COMMAND:
             OnCommand(LOWORD(wParam));
             return 0;

@@ -51,10 +51,10 @@ private:
     void Redraw() override;
     void CloseWindow() override;
 
-    void OnCreate();
+    void OnCreate() override;
     void OnCommand(int id);
     LRESULT OnNotify(const NMHDR& header);
-    void OnPaint();
+    void OnPaint() override;
     void ApplyScale(const DpiScale& previous) override;
     void CreateFonts();
     void Layout() override;
@@ -70,8 +70,6 @@ private:
     std::vector<std::wstring> listedPaths_;  // what the list shows now
     bool filling_ = false;
     MessageBoxHandler messageBox_;
-    HWND owner_ = nullptr;
-    bool showing_ = false;
     LogManagerPresenter presenter_;
 };
 

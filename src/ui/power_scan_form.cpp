@@ -319,15 +319,11 @@ void TPowerScan_Form::RefreshCheckPictures() {
 }
 
 void TPowerScan_Form::Show(HWND owner) {
-    owner_ = owner;
-    showing_ = true;
-    PlaceOverOwner(owner);
+    BeginShowing(owner);
     FillTreeControl();
     ::SetWindowTextW(hwnd(), presenter_.Display().caption.c_str());
     presenter_.Shown();
-    ::ShowWindow(hwnd(), SW_SHOWNORMAL);
-    ::UpdateWindow(hwnd());
-    ::SetFocus(Control(power_scan_control::kTree));
+    ShowWithFocus(Control(power_scan_control::kTree));
 }
 
 void TPowerScan_Form::ShowModal(HWND owner) {
@@ -377,12 +373,7 @@ void TPowerScan_Form::PumpMessages() {
 }
 
 void TPowerScan_Form::CloseWindow() {
-    if (owner_) {
-        ::EnableWindow(owner_, TRUE);
-        ::SetActiveWindow(owner_);
-    }
-    ::ShowWindow(hwnd(), SW_HIDE);
-    showing_ = false;
+    EndShowing();
     presenter_.Closed();
     RefreshCheckPictures();
 }
@@ -444,21 +435,8 @@ LRESULT CALLBACK TPowerScan_Form::TreeProcedure(HWND tree, UINT message, WPARAM 
 }
 
 LRESULT TPowerScan_Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; HandleCommonMessage(message, wParam, lParam, result)) return result;
     switch (message) {
-        case WM_CREATE:
-            OnCreate();
-            return 0;
-        case kDpiChangedMessage:
-            OnDpiChanged(wParam, lParam);
-            return 0;
-        case WM_SIZE:
-            Layout();
-            return 0;
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_GETMINMAXINFO: {
             auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
             limits.ptMinTrackSize = POINT{scale_(360), scale_(240)};

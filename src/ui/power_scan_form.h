@@ -74,9 +74,9 @@ private:
     void PumpMessages() override;
     void CloseWindow() override;
 
-    void OnCreate();
+    void OnCreate() override;
     void OnCommand(int id);
-    void OnPaint();
+    void OnPaint() override;
     void ApplyScale(const DpiScale& previous) override;
     void CreateFonts();
     // The node pictures drawn again at scale_, the scan's program pictures after them copied at that size.
@@ -100,8 +100,6 @@ private:
     TreeNodeImages scanImages_;
     UniqueImageList checkImages_;
     MessageBoxHandler messageBox_;
-    HWND owner_ = nullptr;
-    bool showing_ = false;
     ReviewWindowPresenter presenter_;
 };
 

@@ -20,6 +20,30 @@ RECT FrameAround(HWND window, int clientWidth, int clientHeight, UINT dpi) noexc
 
 }  // namespace
 
+bool ScaledWindow::HandleCommonMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+        case WM_CREATE:
+            OnCreate();
+            break;
+        case kDpiChangedMessage:
+            OnDpiChanged(wParam, lParam);
+            break;
+        case WM_SIZE:
+            Layout();
+            break;
+        case WM_PAINT:
+            OnPaint();
+            break;
+        case WM_ERASEBKGND:
+            result = 1;  // OnPaint fills everything: no flicker
+            return true;
+        default:
+            return false;
+    }
+    result = 0;
+    return true;
+}
+
 void ScaledWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
     const UINT dpi = LOWORD(wParam);
     // Already at that DPI (taken before showing): the suggested frame would scale the window a second time.
@@ -52,6 +76,34 @@ void ScaledWindow::PlaceOverOwner(HWND owner) {
 void ScaledWindow::GiveFontToControls(HFONT font) const noexcept {
     for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+void ScaledWindow::BeginShowing(HWND owner) {
+    owner_ = owner;
+    showing_ = true;
+    PlaceOverOwner(owner);
+}
+
+void ScaledWindow::BeginModal(HWND owner) {
+    BeginShowing(owner);
+    if (owner) ::EnableWindow(owner, FALSE);
+}
+
+void ScaledWindow::ShowWithFocus(HWND focus) noexcept {
+    ::ShowWindow(hwnd(), SW_SHOWNORMAL);
+    ::UpdateWindow(hwnd());
+    ::SetFocus(focus);
+}
+
+void ScaledWindow::EndShowing() noexcept {
+    // The owner comes back first, so that activation goes to it and not to another program.
+    if (owner_) {
+        ::EnableWindow(owner_, TRUE);
+        ::SetActiveWindow(owner_);
+    }
+    ::ShowWindow(hwnd(), SW_HIDE);
+    owner_ = nullptr;
+    showing_ = false;
 }
 
 void ScaledWindow::Rescale(UINT dpi, const RECT& frame) {

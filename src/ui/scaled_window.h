@@ -15,6 +15,14 @@ protected:
     virtual void ApplyScale(const DpiScale& previous) = 0;
     // Places the controls at scale_.
     virtual void Layout() = 0;
+    // WM_CREATE: makes the controls (after TakeMonitorScale).
+    virtual void OnCreate() = 0;
+    // WM_PAINT: the whole client area (the background is not erased first).
+    virtual void OnPaint() = 0;
+
+    // WM_CREATE, WM_DPICHANGED, WM_SIZE, WM_PAINT and WM_ERASEBKGND as every secondary window takes them; false,
+    // result untouched, for any other message.
+    bool HandleCommonMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     // The scale of the monitor the window is on (from WM_CREATE, before the controls are made).
     void TakeMonitorScale() noexcept { scale_ = DpiScale(DpiOfWindow(hwnd())); }
@@ -27,7 +35,18 @@ protected:
     // Every control of the window takes the font (which must outlive them or be given again).
     void GiveFontToControls(HFONT font) const noexcept;
 
+    // Remembers the owner and places the window over it; showing_ holds until EndShowing.
+    void BeginShowing(HWND owner);
+    // BeginShowing, and the owner is disabled until EndShowing.
+    void BeginModal(HWND owner);
+    // Shows the window, paints it and gives focus to the control.
+    void ShowWithFocus(HWND focus) noexcept;
+    // Gives the owner back, hides the window and forgets the owner.
+    void EndShowing() noexcept;
+
     DpiScale scale_;
+    HWND owner_ = nullptr;
+    bool showing_ = false;
 
 private:
     void Rescale(UINT dpi, const RECT& frame);

@@ -73,10 +73,10 @@ public:
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void OnCreate();
+    void OnCreate() override;
     void OnCommand(int id);
     void OnTimer(UINT_PTR timer);
-    void OnPaint();
+    void OnPaint() override;
     void OnDrawItem(const DRAWITEMSTRUCT& item);
     // Button_ScanClick: every job entry scanned into the review window's tree, which is then shown.
     void PowerfulScan();
@@ -109,7 +109,6 @@ private:
     bool startTimer_ = false;
     bool running_ = false;     // the modal loop
     bool runStarted_ = false;  // Timer_Uninstall fired for this showing
-    HWND owner_ = nullptr;
 };
 
 }  // namespace zentu
