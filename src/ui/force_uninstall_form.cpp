@@ -125,10 +125,7 @@ bool TForceUninstall_Form::Create() {
     if (!CreateTopLevel(kForceUninstallFormClass, Caption(force_caption::kWindow).c_str(), kStyle, kExStyle, nullptr)) {
         return false;
     }
-    RECT frame{0, 0, scale_(kClientWidth), scale_(kClientHeight)};
-    ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-    ::SetWindowPos(hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SizeClientArea(kClientWidth, kClientHeight);
     // The shell runs without elevation; its drops must reach this window too.
     AllowDropMessages(platform_.system);
     ::DragAcceptFiles(hwnd(), TRUE);

@@ -59,11 +59,7 @@ bool TLogManager_Form::Create() {
                         WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_EX_DLGMODALFRAME, nullptr)) {
         return false;
     }
-    RECT frame{0, 0, scale_(kDesignWidth), scale_(kDesignHeight)};
-    ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE,
-                         static_cast<DWORD>(::GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)));
-    ::SetWindowPos(hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    SizeClientArea(kDesignWidth, kDesignHeight);
     return true;
 }
 

@@ -73,6 +73,12 @@ void ScaledWindow::PlaceOverOwner(HWND owner) {
     CentreOverOwner(hwnd(), owner);
 }
 
+void ScaledWindow::SizeClientArea(int designWidth, int designHeight) noexcept {
+    const RECT frame = FrameAround(hwnd(), scale_(designWidth), scale_(designHeight), scale_.dpi());
+    ::SetWindowPos(hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void ScaledWindow::GiveFontToControls(HFONT font) const noexcept {
     for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

@@ -32,6 +32,8 @@ protected:
     // start on the primary monitor: over an owner of another DPI it first takes that DPI, its client area
     // keeping its size in design pixels.
     void PlaceOverOwner(HWND owner);
+    // Sizes the window so that its client area has the design size at the window's scale (after creation).
+    void SizeClientArea(int designWidth, int designHeight) noexcept;
     // Every control of the window takes the font (which must outlive them or be given again).
     void GiveFontToControls(HFONT font) const noexcept;
 

@@ -101,10 +101,7 @@ bool TUninstalling_Form::Create() {
     constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
     shown_ = presenter_.Display();
     if (!CreateTopLevel(kUninstallWindowClass, shown_.caption.c_str(), kStyle, kExStyle, nullptr)) return false;
-    RECT frame{0, 0, scale_(kClientWidth), scale_(kClientHeight)};
-    ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-    ::SetWindowPos(hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SizeClientArea(kClientWidth, kClientHeight);
     Refresh();
     return true;
 }
