@@ -72,9 +72,7 @@ void TUninstallerAbout_Form::Layout() {
     ::GetClientRect(hwnd(), &client);
     const int width = scale_.ToDesign(client.right);
     const int height = scale_.ToDesign(client.bottom);
-    auto place = [&](int id, int x, int y, int w, int h) {
-        ::SetWindowPos(Control(id), nullptr, scale_(x), scale_(y), scale_(w), scale_(h), SWP_NOZORDER | SWP_NOACTIVATE);
-    };
+    auto place = [&](int id, int x, int y, int w, int h) { PlaceControl(hwnd(), id, scale_, x, y, w, h); };
     using namespace about_control;
     const int textWidth = width - 2 * kMargin;
     const int buttonTop = height - 16 - kButtonHeight;

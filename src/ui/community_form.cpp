@@ -159,9 +159,7 @@ void TUninstallerCommunities_Form::Layout() {
     RECT client{};
     ::GetClientRect(hwnd(), &client);
     const int width = scale_.ToDesign(client.right);
-    auto place = [&](int id, int x, int y, int w, int h) {
-        ::SetWindowPos(Control(id), nullptr, scale_(x), scale_(y), scale_(w), scale_(h), SWP_NOZORDER | SWP_NOACTIVATE);
-    };
+    auto place = [&](int id, int x, int y, int w, int h) { PlaceControl(hwnd(), id, scale_, x, y, w, h); };
     using namespace community_control;
     const int textWidth = width - 2 * kMargin;
     place(kTitle, kMargin, 22, textWidth, 28);

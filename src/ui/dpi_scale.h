@@ -26,6 +26,13 @@ private:
     UINT dpi_;
 };
 
+// Moves the parent's control id to a rectangle given in design pixels; extraFlags adds SWP_ flags.
+inline void PlaceControl(HWND parent, int id, const DpiScale& scale, int x, int y, int width, int height,
+                         UINT extraFlags = 0) noexcept {
+    ::SetWindowPos(::GetDlgItem(parent, id), nullptr, scale(x), scale(y), scale(width), scale(height),
+                   SWP_NOZORDER | SWP_NOACTIVATE | extraFlags);
+}
+
 // The system's message font at the DPI, with the weight, size factor (percent) and underline asked for.
 UniqueHFont CreateMessageFont(const DpiScale& scale, int weight = FW_NORMAL, int sizePercent = 100,
                               bool underline = false) noexcept;

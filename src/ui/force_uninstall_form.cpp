@@ -197,8 +197,8 @@ void TForceUninstall_Form::SetSmallImages(HIMAGELIST images) {
 }
 
 void TForceUninstall_Form::Layout() {
-    auto place = [&](int id, int left, int top, int width, int height) {
-        ::MoveWindow(Control(id), scale_(left), scale_(top), scale_(width), scale_(height), FALSE);
+    auto place = [&](int id, int x, int y, int w, int h) {
+        PlaceControl(hwnd(), id, scale_, x, y, w, h, SWP_NOREDRAW);
     };
     using namespace force_control;
     place(kPathLabel, kMargin, kPathTop, kLabelWidth, kEditHeight);

@@ -111,9 +111,7 @@ void TLogManager_Form::Layout() {
     ::GetClientRect(hwnd(), &client);
     const int width = scale_.ToDesign(client.right);
     const int height = scale_.ToDesign(client.bottom);
-    auto place = [&](int id, int x, int y, int w, int h) {
-        ::SetWindowPos(Control(id), nullptr, scale_(x), scale_(y), scale_(w), scale_(h), SWP_NOZORDER | SWP_NOACTIVATE);
-    };
+    auto place = [&](int id, int x, int y, int w, int h) { PlaceControl(hwnd(), id, scale_, x, y, w, h); };
     const int buttonTop = height - kMargin - kButtonHeight;
     place(log_manager_control::kList, kMargin, kBandHeight + kMargin, width - 2 * kMargin,
           buttonTop - kBandHeight - 2 * kMargin);

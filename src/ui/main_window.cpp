@@ -324,9 +324,7 @@ void TUninstallForm_Main::Layout() {
     ::GetClientRect(hwnd(), &client);
     const int width = scale_.ToDesign(client.right);
     const int height = scale_.ToDesign(client.bottom);
-    auto place = [&](int id, int x, int y, int w, int h) {
-        ::SetWindowPos(Control(id), nullptr, scale_(x), scale_(y), scale_(w), scale_(h), SWP_NOZORDER | SWP_NOACTIVATE);
-    };
+    auto place = [&](int id, int x, int y, int w, int h) { PlaceControl(hwnd(), id, scale_, x, y, w, h); };
     for (int i = 0; i < static_cast<int>(kCategoryButtons.size()); ++i) {
         place(main_control::kCategoryFirst + i, kCategoryLeft, kCategoryTop + i * kCategoryStep, kCategoryWidth,
               kCategoryHeight);

@@ -204,8 +204,8 @@ void TUninstalling_Form::CreateFonts() {
 }
 
 void TUninstalling_Form::Layout() {
-    auto place = [&](int id, int left, int top, int width, int height) {
-        ::MoveWindow(Control(id), scale_(left), scale_(top), scale_(width), scale_(height), FALSE);
+    auto place = [&](int id, int x, int y, int w, int h) {
+        PlaceControl(hwnd(), id, scale_, x, y, w, h, SWP_NOREDRAW);
     };
     place(uninstall_control::kStandard, 150, 11, 100, 28);
     place(uninstall_control::kAdvanced, 256, 11, 100, 28);
