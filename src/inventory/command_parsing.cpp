@@ -127,6 +127,9 @@ std::wstring GetInstallFolderFromCommand(const Platform& platform, const Command
     const std::wstring file = FileOfCommand(platform, CommandOfRecord(record), LauncherTest::Anywhere);
     const std::wstring folder = FolderPart(file);
     if (!platform.files.FolderExists(folder) || !IsSafeFolder(platform, folder)) return {};
+    // A driver's or system tool's uninstaller in a folder of Windows (SysWOW64, INF) makes no install folder.
+    const std::wstring windows = UpperCase(WithTrailingBackslash(platform.system.GetWindowsFolder()));
+    if (windows.size() > 3 && UpperCase(folder).rfind(windows, 0) == 0) return {};
     return folder;
 }
 

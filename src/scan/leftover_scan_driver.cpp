@@ -5,6 +5,7 @@
 #include "frame/registry_routines.h"
 #include "frame/system_routines.h"
 #include "frame/text_encoding.h"
+#include "scan/ownership_check.h"
 #include "scan/rule_families.h"
 
 namespace zentu {
@@ -128,6 +129,7 @@ int TLeftoverScanDriver::ScanLeftovers(int index, ReviewTree& tree, const std::w
             runner_(scanner, kind);
         else
             RunLeftoverScan(scanner, kind);
+        KeepOwnedItems(scanner, regItems, fileItems);
 
         count = scanStopped_ ? 0 : static_cast<int>(regItems.size() + fileItems.size());
         if (count > 0) AddScanResultNodes(tree, texts_, record, AddProgramIcon(record, images), regItems, fileItems);

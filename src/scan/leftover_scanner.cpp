@@ -6,6 +6,7 @@
 #include "frame/system_routines.h"
 #include "frame/text_encoding.h"
 #include "inventory/command_parsing.h"
+#include "scan/families/folder_guards.h"
 
 namespace zentu {
 
@@ -84,6 +85,22 @@ void TRegeditScanClasses::SetTarget(std::vector<TShowRegInfo>& regItems, std::ve
     }
     InstallDir = NormaliseFolder(location);
     SoftInfo = record;
+    ownership_ = std::make_unique<ProgramOwnership>(platform_, record, SystemFolders);
+    // Every rule that matches "names the install folder" would take what the system or other programs keep in
+    // a drive root, Program Files or a vendor's folder: only a folder that is the program's own is matched.
+    if (!InstallDir.empty()) {
+        const std::wstring canonical = LowerCase(CanonicalFolder(location));
+        const std::wstring chosen = ownership_->ChooseInstallFolder(location);
+        // A relative or odd location would match its text anywhere: it names no folder at all.
+        if (canonical.empty()) {
+            InstallDir.clear();
+        } else if (chosen != canonical) {
+            InstallDir = chosen;
+            // The file stage walks the folder that serves instead; without one it keeps the location, which its
+            // own guard refuses.
+            if (!chosen.empty()) SoftInfo.InstallLocation = chosen;
+        }
+    }
     UninstallKeyPath = record.KeyPath;
     UninstallRootName = TrimBlanks(record.RootKeyName);
     RegItems = &regItems;
@@ -131,7 +148,7 @@ bool TRegeditScanClasses::AddKeyItem(CategoryList& list, RootKey root, const std
     group->KeyPath = key.path;
     group->RootKey = root;
     TRegeditItemGroup& added = list.Add(name, std::move(group));
-    if (RegItems) RegItems->push_back(TShowRegInfo{root, key.path, {}, {}});
+    if (RegItems) RegItems->push_back(TShowRegInfo{root, key.path, {}, {}, viewOverride_});
 
     for (const auto& subKey : subKeys) {
         PumpMessages();
@@ -149,12 +166,12 @@ void TRegeditScanClasses::AddValueItem(const std::wstring& valueName, const Scan
     if (group)
         group->Values.Add(valueName,
                           std::make_unique<TRegeditItemInfo>(TRegeditItemInfo{valueName, data, keyPath, key.root}));
-    if (RegItems) RegItems->push_back(TShowRegInfo{key.root, keyPath, valueName, std::move(data)});
+    if (RegItems) RegItems->push_back(TShowRegInfo{key.root, keyPath, valueName, std::move(data), viewOverride_});
 }
 
 void TRegeditScanClasses::AddUnopenedKeyItem(RootKey root, const std::wstring& keyPath) {
     if (root == RootKey::Invalid || !NamesKeyBelowRoot(keyPath) || !RegItems) return;
-    RegItems->push_back(TShowRegInfo{root, keyPath, {}, {}});
+    RegItems->push_back(TShowRegInfo{root, keyPath, {}, {}, viewOverride_});
 }
 
 void TRegeditScanClasses::AddFileItem(const std::wstring& path, int32_t kind, int64_t size) {
@@ -206,7 +223,9 @@ void TRegeditScanClasses::Clear() {
 }
 
 bool TRegeditScanClasses::NamesInstallDir(const std::wstring& text) const {
-    return !InstallDir.empty() && LowerCase(text).find(InstallDir) != std::wstring::npos;
+    if (InstallDir.empty()) return false;
+    const std::wstring lower = LowerCase(text);
+    return ownership_ ? ownership_->TextNamesFolder(lower, InstallDir) : lower.find(InstallDir) != std::wstring::npos;
 }
 
 std::wstring TRegeditScanClasses::ClassRootTwinPath(const std::wstring& foundKeyPath) {

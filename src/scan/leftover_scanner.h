@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "inventory/soft_info.h"
 #include "platform/platform.h"
+#include "scan/program_ownership.h"
 #include "scan/protected_items.h"
 #include "scan/scan_results.h"
 
@@ -109,8 +111,13 @@ public:
     CategoryList& Category(ScanCategory category);
     // 1..41; any other number answers a scratch list that no rule reads.
     CategoryList& Category(int number);
+    const CategoryList& Category(ScanCategory category) const {
+        return const_cast<TRegeditScanClasses*>(this)->Category(category);
+    }
 
     // ---- Primitives
+    // Also learns who else is on the machine; an install location that is broad or shared gives way to the
+    // folder of the program's uninstaller or icon when that one is the program's own, else to none.
     void SetTarget(std::vector<TShowRegInfo>& regItems, std::vector<TFileInfo>& fileItems, const TSoftInfo& record,
                    ImageList& images);
     // Lists the key with, depth first, every sub-key and then its own values, unless list holds name already.
@@ -155,9 +162,17 @@ public:
     std::vector<std::wstring> SubKeyNames(const ScanKey& key) const;
     std::vector<std::wstring> ValueNames(const ScanKey& key) const;
     bool HasValue(const ScanKey& key, const std::wstring& valueName) const;
-    RegView View() const { return ViewFor(SoftInfo.IsX64); }
-    // InstallDir occurs in the lower-cased text; always false while InstallDir is empty.
+    // The view keys are opened in: the record's, or the one a family reads the system's data in for a while.
+    RegView View() const { return viewOverride_ ? *viewOverride_ : ViewFor(SoftInfo.IsX64); }
+    // From now on keys open in view and every registry item listed carries it, so that the review deletes it
+    // where it was found; ClearViewOverride goes back to the record's view.
+    void SetViewOverride(RegView view) { viewOverride_ = view; }
+    void ClearViewOverride() { viewOverride_.reset(); }
+    // InstallDir occurs in the lower-cased text, other than as the start of another registered program's
+    // folder inside it; always false while InstallDir is empty.
     bool NamesInstallDir(const std::wstring& text) const;
+    // The other programs and the folders that are never one program's; null before SetTarget.
+    const ProgramOwnership* Ownership() const { return ownership_.get(); }
     // The class-root twin of a key found below HKLM "SOFTWARE\Classes\": its path without those 17
     // characters (a leading backslash of foundKeyPath ignored); empty when the path is no longer than that.
     static std::wstring ClassRootTwinPath(const std::wstring& foundKeyPath);
@@ -193,6 +208,8 @@ private:
     std::array<CategoryList, kScanCategoryCount> categories_;
     CategoryList scratch_;
     std::function<void()> pump_;
+    std::unique_ptr<ProgramOwnership> ownership_;
+    std::optional<RegView> viewOverride_;
     // The shell's icon for a path by attributes depends only on its extension: one icon per extension
     // and scan, since asking the shell costs about a millisecond per file under Wine.
     std::unordered_map<std::wstring, int32_t> iconIndexByExtension_;

@@ -36,7 +36,7 @@ TRegeditItemGroup& AddLabelGroup(CategoryList& list, const std::wstring& name) {
 TMyTreeData TreeDataFrom(const TShowRegInfo& item, bool isX64) {
     TMyTreeData data;
     data.Kind = tree_data_kind::kRegistry;
-    data.IsX64 = isX64;
+    data.IsX64 = item.View ? *item.View == RegView::Wow64_64 : isX64;
     data.RootKey = RootKeyHandleValue(item.RootKey);
     data.KeyPath = item.KeyPath;
     data.ValueName = item.ValueName;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -27,6 +28,9 @@ struct TShowRegInfo {
     std::wstring KeyPath;  // below the root, no leading backslash
     std::wstring ValueName;
     std::wstring ValueData;  // ReadValueAsText of the value
+    // The view the item was found in when it is not the record's: the system keeps some data (the installer's)
+    // in one view only, and the item must be deleted where it was found.
+    std::optional<RegView> View;
 
     bool IsValueItem() const { return !ValueName.empty() || !ValueData.empty(); }
 };
@@ -130,6 +134,7 @@ struct TMyTreeData {
     bool IsValueItem() const { return !ValueName.empty() || !ValueData.empty(); }
 };
 
+// isX64: the record's view, for an item that carries no view of its own.
 TMyTreeData TreeDataFrom(const TShowRegInfo& item, bool isX64);
 TMyTreeData TreeDataFrom(const TFileInfo& item, bool isX64);
 

@@ -323,6 +323,41 @@ void BM_ScanAllVsRawWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanAllVsRawWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A program registered at the drive root: the whole road through the driver (with the ownership check), against
+// the same program registered at its own folder. The broad location must cost no more than a normal scan.
+void BM_DriveRootLocationVsOwnFolder(benchmark::State& state) {
+    Machine& machine = SharedMachine();
+    auto scan = [&machine](const std::wstring& location) {
+        TSoftInfo record = machine.record;
+        record.InstallLocation = location;
+        record.UninstallString = L"\"" + std::wstring(kInstallFolder) + L"\\uninst.exe\"";
+        SoftwareRecords records;
+        records.Append(record);
+        TLeftoverScanDriver driver(machine.fake.platform(), records, machine.filter);
+        ReviewTree tree;
+        CountingImageList images(4);
+        return driver.ScanLeftovers(0, tree, L"", images);
+    };
+    Clock::duration root{}, own{};
+    int rootItems = 0, ownItems = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ownItems = scan(kInstallFolder);
+        const auto t1 = Clock::now();
+        rootItems = scan(L"C:\\");
+        const auto t2 = Clock::now();
+        own += t1 - t0;
+        root += t2 - t1;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["own_folder_ms"] = std::chrono::duration<double, std::milli>(own).count() / iterations;
+    state.counters["drive_root_ms"] = std::chrono::duration<double, std::milli>(root).count() / iterations;
+    state.counters["ratio"] = std::chrono::duration<double>(root) / std::chrono::duration<double>(own);
+    state.counters["own_folder_items"] = ownItems;
+    state.counters["drive_root_items"] = rootItems;
+}
+BENCHMARK(BM_DriveRootLocationVsOwnFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Where the time goes: each step of the full scan's list timed on its own, run in order on one scanner with the
 // state ScanAll sets up, so that every step sees what the earlier ones found.
 void BM_ScanAllSteps(benchmark::State& state) {

@@ -20,24 +20,6 @@ constexpr const wchar_t* kMachineClassIds = L"SOFTWARE\\Classes\\CLSID";
 constexpr size_t kCommandSearchMaxKeys = 2000;
 constexpr int kCommandSearchMaxDepth = 16;
 
-// "InprocServer32", then "LocalServer32": the default value, trimmed, in its long form when the path
-// exists (short 8.3 components would hide the install folder), names the install folder.
-bool ServerNamesInstallDir(const TRegeditScanClasses& scanner, const std::wstring& classPath,
-                           const std::vector<std::wstring>& classSubKeys) {
-    for (const wchar_t* serverKind : {L"InprocServer32", L"LocalServer32"}) {
-        if (!HasSubKeyName(classSubKeys, serverKind)) continue;
-        std::wstring server =
-            TrimBlanks(ReadDefaultString(scanner, RootKey::LocalMachine, JoinKeyPath(classPath, serverKind)));
-        if (server.empty()) continue;
-        std::wstring longServer;
-        if (!scanner.GetPlatform().files.GetLongPath(server, longServer).ok() || longServer.empty()) {
-            longServer = server;
-        }
-        if (TextNamesInstallDir(scanner, longServer)) return true;
-    }
-    return false;
-}
-
 // Breadth first from the class key: the first key whose "command" sub-key has a default value naming the
 // install folder. Answers that key's path, or empty when none is found within the bounds.
 std::wstring FindCommandKey(const TRegeditScanClasses& scanner, const std::wstring& classPath,
@@ -110,7 +92,7 @@ void ListReferencedKey(TRegeditScanClasses& scanner, const std::wstring& referen
 }
 
 void ListMatchedClass(TRegeditScanClasses& scanner, const ScanKey& classKey, const std::wstring& classId,
-                      const std::vector<std::wstring>& classSubKeys) {
+                      const std::vector<std::wstring>& classSubKeys, ClassReferences& references) {
     const std::wstring& classPath = classKey.path;
     // Each follow-up opens its own keys; a stop request is seen before the next one.
     const std::function<void()> followUps[] = {
@@ -121,12 +103,13 @@ void ListMatchedClass(TRegeditScanClasses& scanner, const ScanKey& classKey, con
         },
         [&] {
             std::wstring appId = ReadStringValue(classKey, L"AppID");
-            if (!IsSingleKeyName(appId)) return;
+            if (!IsSingleKeyName(appId) || !references.OnlyOwnClassesUseAppId(appId)) return;
             ListReferencedKey(scanner, appId, ScanCategory::AppIds, ScanCategory::AppIdsTwin, L"AppID\\");
         },
         [&] {
-            ListReferencedKey(scanner, ReferenceBelow(scanner, classPath, classSubKeys, L"TypeLib"),
-                              ScanCategory::TypeLibs, ScanCategory::TypeLibsTwin, L"TypeLib\\");
+            const std::wstring typeLib = ReferenceBelow(scanner, classPath, classSubKeys, L"TypeLib");
+            if (typeLib.empty() || !references.OnlyOwnClassesUseTypeLib(typeLib)) return;
+            ListReferencedKey(scanner, typeLib, ScanCategory::TypeLibs, ScanCategory::TypeLibsTwin, L"TypeLib\\");
         },
         [&] {
             ListReferencedKey(scanner, ReferenceBelow(scanner, classPath, classSubKeys, L"ProgID"),
@@ -185,6 +168,7 @@ void ScanClassIdPass(TRegeditScanClasses& scanner) {
     if (scanner.InstallDir.empty()) return;
     ScanKey classIds = scanner.OpenKey(RootKey::LocalMachine, kMachineClassIds);
     if (!classIds) return;
+    ClassReferences references(scanner);
     for (const auto& classId : scanner.SubKeyNames(classIds)) {
         scanner.PumpMessages();
         if (scanner.StopRequested()) return;
@@ -192,7 +176,7 @@ void ScanClassIdPass(TRegeditScanClasses& scanner) {
         if (!classKey) continue;
         std::vector<std::wstring> subKeys = scanner.SubKeyNames(classKey);
         if (ServerNamesInstallDir(scanner, classKey.path, subKeys)) {
-            ListMatchedClass(scanner, classKey, classId, subKeys);
+            ListMatchedClass(scanner, classKey, classId, subKeys, references);
             continue;
         }
         // A class without a matching server belongs to the program only through a verb in its sub-tree: that

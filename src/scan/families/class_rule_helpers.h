@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "scan/leftover_scanner.h"
@@ -46,6 +47,34 @@ std::wstring JoinKeyPath(const std::wstring& parent, const std::wstring& name);
 
 // The install-folder match of a command or server text (compared lower-cased).
 bool TextNamesInstallDir(const TRegeditScanClasses& scanner, const std::wstring& text);
+
+// "InprocServer32", then "LocalServer32" of the class: the default value, trimmed, in its long form when the path
+// exists (short 8.3 components would hide the install folder), names the install folder.
+bool ServerNamesInstallDir(const TRegeditScanClasses& scanner, const std::wstring& classPath,
+                           const std::vector<std::wstring>& classSubKeys);
+
+// Which classes name each AppID and type library, read once when first asked: a type library or AppID that
+// another program's or the system's classes use too is not the program's to remove.
+class ClassReferences {
+public:
+    explicit ClassReferences(TRegeditScanClasses& scanner) : scanner_(scanner) {}
+
+    // Every class naming the AppID serves from the install folder.
+    bool OnlyOwnClassesUseAppId(const std::wstring& appId) { return OnlyOwnClassesUse(true, appId); }
+    // Every class naming the type library serves from the install folder.
+    bool OnlyOwnClassesUseTypeLib(const std::wstring& typeLib) { return OnlyOwnClassesUse(false, typeLib); }
+
+private:
+    bool OnlyOwnClassesUse(bool appId, const std::wstring& reference);
+    void Read();
+    bool IsOwnClass(const std::wstring& classId);
+
+    TRegeditScanClasses& scanner_;
+    bool read_ = false;
+    std::unordered_map<std::wstring, std::vector<std::wstring>> appIdUsers_;    // upper-cased AppID -> classes
+    std::unordered_map<std::wstring, std::vector<std::wstring>> typeLibUsers_;  // upper-cased type library -> classes
+    std::unordered_map<std::wstring, bool> ownClasses_;
+};
 
 // The label group of that name in the category, added when the scan did not create it beforehand.
 TRegeditItemGroup& LabelGroupIn(CategoryList& list, const std::wstring& name);

@@ -113,4 +113,17 @@ std::wstring FileWalk::FindFolderByName(const std::wstring& base, const std::wst
     return {};
 }
 
+std::wstring FileWalk::ChildFolderNamed(const std::wstring& parent, const std::wstring& lowerName) {
+    const std::wstring root = TrimBlanks(parent);
+    if (root.empty() || lowerName.empty()) return {};
+    const std::wstring folder = WithTrailingBackslash(root);
+    const Entries entries = Listing(folder);
+    if (!entries) return {};
+    for (const FileEntry& entry : *entries) {
+        if (!entry.IsFolder() || entry.IsReparsePoint() || IsDotName(entry.name)) continue;
+        if (NameEquals(entry.name, lowerName)) return folder + entry.name;
+    }
+    return {};
+}
+
 }  // namespace zentu

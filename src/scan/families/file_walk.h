@@ -52,6 +52,8 @@ public:
     // FindFolderByName: depth first in listing order, each folder compared before its sub-tree is searched;
     // reparse points are neither matched nor entered. Empty when none or when a stop is requested.
     std::wstring FindFolderByName(const std::wstring& base, const std::wstring& lowerName);
+    // The folder of that name directly in parent (not a reparse point, not a dot name); empty when none.
+    std::wstring ChildFolderNamed(const std::wstring& parent, const std::wstring& lowerName);
 
 private:
     TRegeditScanClasses& scanner_;

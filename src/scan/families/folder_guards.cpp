@@ -94,7 +94,9 @@ bool FolderGuard::IsProtected(const std::wstring& folder) const {
     for (const auto& guarded : guarded_) {
         if (IsSameOrBelow(guarded, lower)) return true;
     }
-    return false;
+    // The user's known folders, the profiles and the local Programs folder, and what holds them.
+    const ProgramOwnership* ownership = scanner_.Ownership();
+    return ownership && ownership->IsBroadFolder(lower);
 }
 
 }  // namespace zentu

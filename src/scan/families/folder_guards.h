@@ -31,7 +31,8 @@ public:
 
     // True for a folder that the file stage must neither list nor walk: one CanonicalFolder refuses, a drive
     // root or a folder IsSafeFolder refuses, a guarded system folder, an all-users folder, the profiles
-    // folder, any folder that holds one of these, and anything inside the Windows folder.
+    // folder, a user's profile or known folder, the local Programs folder, any folder that holds one of these,
+    // and anything inside the Windows folder.
     bool IsProtected(const std::wstring& folder) const;
 
 private:

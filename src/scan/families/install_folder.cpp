@@ -3,6 +3,7 @@
 #include "frame/app_frame.h"
 #include "frame/text_encoding.h"
 #include "scan/families/file_stage.h"
+#include "scan/program_ownership.h"
 
 namespace zentu {
 
@@ -41,6 +42,9 @@ void ScanInstallFolder(FileWalk& walk, const std::wstring& installFolder) {
     walk.MarkSeen(installFolder);
     const bool hasProtectedFiles = MarkProtectedFiles(walk);
     if (!walk.Files().FolderExists(installFolder) || walk.IsOtherProgramsFolder(installFolder)) return;
+    // A vendor's folder that holds its other products is not one program's to walk.
+    const ProgramOwnership* ownership = walk.Scanner().Ownership();
+    if (ownership && ownership->IsSharedFolder(installFolder)) return;
     if (!hasProtectedFiles) walk.Scanner().AddFileItem(installFolder, file_kind::kFolder, 0);
     walk.ScanFolder(installFolder);
 }

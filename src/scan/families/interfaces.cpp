@@ -51,6 +51,7 @@ void ScanInterfaces(TRegeditScanClasses& scanner) {
     if (!interfaces) return;
     // Many interfaces share one type library: search each library once per scan.
     std::unordered_map<std::wstring, bool> typeLibAnswers;
+    ClassReferences references(scanner);
     for (const auto& name : scanner.SubKeyNames(interfaces)) {
         scanner.PumpMessages();
         if (scanner.StopRequested()) return;
@@ -66,8 +67,10 @@ void ScanInterfaces(TRegeditScanClasses& scanner) {
                 listed = true;
             } else {
                 auto [answer, fresh] = typeLibAnswers.try_emplace(UpperCase(typeLib), false);
+                // A library that other programs' classes use describes their interfaces too.
                 if (fresh)
-                    answer->second = TypeLibNamesInstallDir(scanner, L"\\SOFTWARE\\Classes\\TypeLib\\" + typeLib);
+                    answer->second = TypeLibNamesInstallDir(scanner, L"\\SOFTWARE\\Classes\\TypeLib\\" + typeLib) &&
+                                     references.OnlyOwnClassesUseTypeLib(typeLib);
                 listed = answer->second;
             }
         } else if (HasSubKeyName(subKeys, L"ProxyStubClsid32")) {

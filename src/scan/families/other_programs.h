@@ -8,8 +8,9 @@
 
 namespace zentu {
 
-// InstallLocation of every uninstall entry of the machine (both registry views) and of the user, lower-cased
-// in CanonicalFolder form, except the scanned program's own entry and entries of the same display name.
+// InstallLocation of every other uninstall entry of the machine (both registry views) and of the user,
+// lower-cased in CanonicalFolder form: not the scanned program's own entry, nor the same installation
+// registered once more under its name.
 std::unordered_set<std::wstring> OtherInstallFolders(const TRegeditScanClasses& scanner);
 
 }  // namespace zentu

@@ -176,6 +176,7 @@ TEST_F(CommandParsingTest, InstallFolderFromTheUninstaller) {
     AddFileCreated(L"C:\\Drivers\\pkg.inf");
     AddFileCreated(L"C:\\unins.exe");
     AddFileCreated(L"C:\\Windows\\uninst.exe");
+    AddFileCreated(L"C:\\Windows\\SysWOW64\\drvuninst.exe");
     fake.files.AddFolder(L"C:\\Tools.bin\\App");
     struct Case {
         const wchar_t* uninstallString;
@@ -193,6 +194,7 @@ TEST_F(CommandParsingTest, InstallFolderFromTheUninstaller) {
         {L"C:\\DIFX\\DPINST.EXE /U C:\\Drivers\\pkg.inf /S", L"", L"C:\\DRIVERS\\"},
         {L"C:\\unins.exe", L"", L""},              // a drive root is never a fallback folder
         {L"C:\\Windows\\uninst.exe", L"", L""},    // nor the Windows folder
+        {L"C:\\WINDOWS\\SysWOW64\\drvuninst.exe /u", L"", L""},  // nor a folder inside it
         {L"C:\\Tools.bin\\App\\u.exe", L"", L""},  // cut at ".bin": "C:\" is left
         {L"C:\\Missing\\u.exe", L"", L""},
         {L"u.exe", L"", L""},

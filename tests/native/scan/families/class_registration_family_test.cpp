@@ -110,7 +110,8 @@ TEST_F(ClassRegistrationFamilyTest, FindsEveryPlantedRegistrationAndNothingElse)
 
     RunClassRules();
 
-    // Keys planted for Foo, machine side and class-root twin (the shell-found class has no twin).
+    // Keys planted for Foo, machine side and class-root twin (the shell-found class has no twin). Foo's type
+    // library, and the interface it describes, stay: a class of Foo2 uses that library too.
     const std::vector<std::wstring> planted = {
         L"HKLM\\SOFTWARE\\Classes\\CLSID\\" + kFooClass,
         L"HKCR\\CLSID\\" + kFooClass,
@@ -120,8 +121,6 @@ TEST_F(ClassRegistrationFamilyTest, FindsEveryPlantedRegistrationAndNothingElse)
         L"HKCR\\AppID\\" + kFooAppId,
         L"HKLM\\SOFTWARE\\Classes\\AppID\\foo.exe",
         L"HKCR\\AppID\\foo.exe",
-        L"HKLM\\SOFTWARE\\Classes\\TypeLib\\" + kFooLib,
-        L"HKCR\\TypeLib\\" + kFooLib,
         L"HKLM\\SOFTWARE\\Classes\\Foo.App.1",
         L"HKCR\\Foo.App.1",
         L"HKLM\\SOFTWARE\\Classes\\Foo.App",
@@ -131,8 +130,6 @@ TEST_F(ClassRegistrationFamilyTest, FindsEveryPlantedRegistrationAndNothingElse)
         L"HKLM\\SOFTWARE\\Classes\\Foo.File",
         L"HKLM\\SOFTWARE\\Classes\\.foo",
         L"HKCR\\.foo",
-        L"HKLM\\SOFTWARE\\Classes\\Interface\\" + kFooInterface,
-        L"HKCR\\Interface\\" + kFooInterface,
         L"HKLM\\SOFTWARE\\Classes\\Interface\\" + kFooProxied,
         L"HKCR\\Interface\\" + kFooProxied,
     };

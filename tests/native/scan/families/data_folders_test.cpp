@@ -21,24 +21,34 @@ protected:
     }
 };
 
-TEST_F(DataFolderSearch, TheNameBelowThePublisherFolderIsFoundAtAnyDepthAndOnlyItsContentsAreListed) {
+TEST_F(DataFolderSearch, TheNameDirectlyBelowThePublisherFolderIsFoundAndOnlyItsContentsAreListed) {
     fake.files.AddFile(kData + L"\\Foo Inc\\Bar\\bar.cfg");
-    fake.files.AddFile(kData + L"\\Foo Inc\\Stuff\\Foo\\data.bin");
-    fake.files.AddFile(kData + L"\\Foo Inc\\Stuff\\Foo\\Logs\\1.log");
+    fake.files.AddFile(kData + L"\\Foo Inc\\Foo\\data.bin");
+    fake.files.AddFile(kData + L"\\Foo Inc\\Foo\\Logs\\1.log");
+    fake.files.AddFile(kData + L"\\Foo Inc\\Stuff\\Foo\\deep.bin");  // deeper: another product's folder
     fake.files.AddFile(kData + L"\\Foo\\decoy.bin");  // a folder named Foo directly below: the publisher's wins
     const std::vector<std::wstring> expected = {
-        L"F " + kData + L"\\Foo Inc\\Stuff\\Foo\\data.bin",
-        L"D " + kData + L"\\Foo Inc\\Stuff\\Foo\\Logs",
-        L"F " + kData + L"\\Foo Inc\\Stuff\\Foo\\Logs\\1.log",
+        L"F " + kData + L"\\Foo Inc\\Foo\\data.bin",
+        L"D " + kData + L"\\Foo Inc\\Foo\\Logs",
+        L"F " + kData + L"\\Foo Inc\\Foo\\Logs\\1.log",
     };
     EXPECT_EQ(Scan(L"foo", L"foo inc", csidl::kCommonAppData), expected);
 }
 
-TEST_F(DataFolderSearch, WithoutThePublisherFolderTheFirstFolderOfTheNameDepthFirstIsTaken) {
+// A search of the whole tree for a name would land in other programs' folders ("Update", "Tools").
+TEST_F(DataFolderSearch, WithoutThePublisherFolderOnlyAFolderOfTheNameDirectlyInTheDataFolderIsTaken) {
     fake.files.AddFile(kData + L"\\Alpha\\Foo\\alpha.bin");
+    EXPECT_TRUE(Scan(L"foo", L"foo inc", csidl::kCommonAppData).empty());
     fake.files.AddFile(kData + L"\\Foo\\foo.bin");
     EXPECT_EQ(Scan(L"foo", L"foo inc", csidl::kCommonAppData),
-              std::vector<std::wstring>{L"F " + kData + L"\\Alpha\\Foo\\alpha.bin"});
+              std::vector<std::wstring>{L"F " + kData + L"\\Foo\\foo.bin"});
+}
+
+TEST_F(DataFolderSearch, TheNameWithoutItsVersionFindsTheFolderTheProgramKeepsItsDataIn) {
+    fake.files.AddFile(kRoaming + L"\\Foo Inc\\Foo\\settings.ini");
+    EXPECT_EQ(Scan(L"foo version 4.4", L"foo inc", csidl::kAppData),
+              std::vector<std::wstring>{L"F " + kRoaming + L"\\Foo Inc\\Foo\\settings.ini"});
+    EXPECT_EQ(Scan(L"foo 4.4", L"-", csidl::kAppData), std::vector<std::wstring>{});
 }
 
 TEST_F(DataFolderSearch, APublisherFolderWithoutTheNameFallsBackToTheWholeSearch) {
@@ -123,17 +133,21 @@ TEST_F(DataFolderSearch, JunctionsAreNeitherMatchedNorEnteredAndLoopsEnd) {
     fake.files.AddJunction(kData + L"\\Foo", L"C:\\Windows");
     fake.files.AddJunction(kData + L"\\Up\\Out", L"C:\\");
     EXPECT_TRUE(Scan(L"foo", L"foo inc", csidl::kCommonAppData).empty());
-    fake.files.AddFile(kData + L"\\Real\\Foo\\ok.bin");
-    EXPECT_EQ(Scan(L"foo", L"foo inc", csidl::kCommonAppData),
-              std::vector<std::wstring>{L"F " + kData + L"\\Real\\Foo\\ok.bin"});
+    fake.files.AddFile(kData + L"\\Foo Inc\\Foo\\ok.bin");
+    fake.files.AddJunction(kData + L"\\Foo Inc\\Foo\\Back", kData);
+    const std::vector<std::wstring> expected = {
+        L"F " + kData + L"\\Foo Inc\\Foo\\ok.bin",
+        L"D " + kData + L"\\Foo Inc\\Foo\\Back",
+    };
+    EXPECT_EQ(Scan(L"foo", L"foo inc", csidl::kCommonAppData), expected);
 }
 
-TEST_F(DataFolderSearch, AnUnreadableBranchIsSkippedAndTheSearchGoesOn) {
-    fake.files.AddFile(kData + L"\\Locked\\Foo\\hidden.bin");
-    fake.files.SetUnreadable(kData + L"\\Locked");
-    fake.files.AddFile(kData + L"\\Later\\Foo\\found.bin");
+TEST_F(DataFolderSearch, AnUnreadablePublisherFolderFallsBackToTheName) {
+    fake.files.AddFile(kData + L"\\Foo Inc\\Foo\\hidden.bin");
+    fake.files.SetUnreadable(kData + L"\\Foo Inc");
+    fake.files.AddFile(kData + L"\\Foo\\found.bin");
     EXPECT_EQ(Scan(L"foo", L"foo inc", csidl::kCommonAppData),
-              std::vector<std::wstring>{L"F " + kData + L"\\Later\\Foo\\found.bin"});
+              std::vector<std::wstring>{L"F " + kData + L"\\Foo\\found.bin"});
 }
 
 TEST_F(DataFolderSearch, AStartMenuFolderListsItsShortcutsButNeverTheStartMenuItself) {

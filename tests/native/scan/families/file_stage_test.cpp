@@ -63,8 +63,9 @@ TEST_F(FileStageOrderTest, StepsRunInTheirOrderAndListOnlyWhatTheProgramLeft) {
         L"F c:\\program files (x86)\\foo\\bin\\foo.dll",
         L"D c:\\program files (x86)\\common files\\foo\\",
         L"F c:\\program files (x86)\\common files\\foo\\shared.dll",
-        // The search of the all-users data folder is depth first in listing order: it meets the Start menu's
-        // "Zentu" below "Microsoft" before C:\ProgramData\Zentu and does not take it, so common.bin stays.
+        // Only the publisher's folder directly in the data folder counts: the Start menu's "Zentu" deep below
+        // "Microsoft" is not taken for it.
+        L"F " + data + L"\\Zentu\\Foo\\common.bin",
         L"F " + roaming + L"\\Zentu\\Foo\\user.bin",
         L"D " + roaming + L"\\Zentu\\Foo\\Link",
         L"D " + data + L"\\Microsoft\\Installer\\" + code,

@@ -1,0 +1,93 @@
+#include "scan/registered_programs.h"
+
+#include <utility>
+
+#include "frame/text_encoding.h"
+#include "inventory/command_parsing.h"
+#include "scan/families/folder_guards.h"
+
+namespace zentu {
+
+namespace {
+
+constexpr wchar_t kUninstallPath[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+std::wstring ReadText(const RegistryKey& key, const std::wstring& name) {
+    RegValue value;
+    if (!key.ReadValue(name, value).ok() || !value.IsString()) return {};
+    return value.AsString();
+}
+
+std::wstring LastComponent(const std::wstring& path) {
+    const size_t backslash = path.find_last_of(L'\\');
+    return backslash == std::wstring::npos ? path : path.substr(backslash + 1);
+}
+
+RootKey RecordRoot(const TSoftInfo& record) {
+    const std::wstring root = UpperCase(TrimBlanks(record.RootKeyName));
+    if (root == L"HKEY_CURRENT_USER") return RootKey::CurrentUser;
+    if (root == L"HKEY_CLASSES_ROOT") return RootKey::ClassesRoot;
+    return RootKey::LocalMachine;
+}
+
+}  // namespace
+
+std::wstring FolderOfCommandFile(const Platform& platform, const std::wstring& command) {
+    if (TrimBlanks(command).empty()) return {};
+    const std::wstring file = CommandToFilePath(platform, command);
+    const size_t backslash = file.find_last_of(L'\\');
+    if (backslash == std::wstring::npos) return {};
+    return LowerCase(CanonicalFolder(file.substr(0, backslash + 1)));
+}
+
+std::wstring InstallLocationFolder(const Platform& platform, const std::wstring& location) {
+    std::wstring folder = location;
+    if (platform.files.FileExists(folder)) {
+        const size_t backslash = folder.find_last_of(L'\\');
+        folder = backslash == std::wstring::npos ? std::wstring() : folder.substr(0, backslash + 1);
+    }
+    return LowerCase(CanonicalFolder(folder));
+}
+
+std::vector<RegisteredProgram> ReadOtherRegisteredPrograms(const Platform& platform, const TSoftInfo& record) {
+    std::vector<RegisteredProgram> programs;
+    const RootKey ownRoot = RecordRoot(record);
+    const RegView ownView = ViewFor(record.IsX64);
+    const std::wstring ownKeyName = LastComponent(TrimBlanks(record.KeyPath));
+    const std::pair<RootKey, RegView> places[] = {{RootKey::LocalMachine, RegView::Native},
+                                                  {RootKey::LocalMachine, RegView::Wow64_64},
+                                                  {RootKey::CurrentUser, RegView::Native}};
+    for (const auto& [root, view] : places) {
+        const auto uninstall = platform.registry.OpenKey(root, kUninstallPath, view, RegAccess::Read);
+        std::vector<std::wstring> names;
+        if (!uninstall || !uninstall->EnumSubKeys(names).ok()) continue;
+        for (const auto& name : names) {
+            const auto entry =
+                platform.registry.OpenKey(root, std::wstring(kUninstallPath) + L"\\" + name, view, RegAccess::Read);
+            if (!entry) continue;
+            RegisteredProgram program;
+            program.keyName = name;
+            program.displayName = ReadText(*entry, L"DisplayName");
+            program.publisher = ReadText(*entry, L"Publisher");
+            const std::wstring location = ReadText(*entry, L"InstallLocation");
+            if (root == ownRoot && EqualsIgnoreCase(name, ownKeyName)) {
+                // The record's own key, or the same key once more through the other view (a 32-bit system
+                // has one view, and HKEY_CURRENT_USER is shared): not another program.
+                if (view == ownView || (EqualsIgnoreCase(program.displayName, record.DisplayName) &&
+                                        EqualsIgnoreCase(TrimBlanks(location), TrimBlanks(record.InstallLocation))))
+                    continue;
+            }
+            program.installFolder = InstallLocationFolder(platform, location);
+            // The same installation registered once more under its name (for the user and for the machine).
+            if (!program.installFolder.empty() && EqualsIgnoreCase(program.displayName, record.DisplayName) &&
+                program.installFolder == InstallLocationFolder(platform, record.InstallLocation))
+                continue;
+            program.uninstallerFolder = FolderOfCommandFile(platform, ReadText(*entry, L"UninstallString"));
+            program.iconFolder = FolderOfCommandFile(platform, ReadText(*entry, L"DisplayIcon"));
+            programs.push_back(std::move(program));
+        }
+    }
+    return programs;
+}
+
+}  // namespace zentu
