@@ -6,13 +6,16 @@
 //                                the uninstall key and Windows Installer data
 //   services.cpp, firewall_rules.cpp, event_logs.cpp
 //                                services and device keys, firewall rules, event logs
-//   run_keys.cpp, app_paths.cpp, software_keys.cpp, control_panel.cpp, clients.cpp, mui_cache.cpp, maker_keys.cpp
-//                                Run keys, App Paths, vendor keys, Control Panel, Clients, MUICache, maker keys
+//   run_keys.cpp, app_paths.cpp, software_keys.cpp, publisher_keys.cpp, control_panel.cpp, clients.cpp,
+//   mui_cache.cpp, maker_keys.cpp
+//                                Run keys, App Paths, vendor and publisher keys, Control Panel, Clients, MUICache,
+//                                maker keys
 //   file_leftovers.cpp           install, component, data and Start menu folders, shortcuts, maker paths
 //
 // Every family records through the scanner's primitives (AddKeyItem, AddValueItem, AddFileItem,
-// AddUnopenedKeyItem), opens keys only through TRegeditScanClasses::OpenKey (read-only, the record's view),
-// calls PumpMessages before each key of a long enumeration and returns as soon as StopRequested().
+// AddUnopenedKeyItem), opens keys only through TRegeditScanClasses::OpenKey (read-only, the record's view, or the
+// view a ScopedScanView sets for data the system keeps in one view), calls PumpMessages before each key of a long
+// enumeration and returns as soon as StopRequested().
 #pragma once
 
 #include <string>
@@ -34,6 +37,11 @@ void ScanClassKeys(TRegeditScanClasses& scanner, RootKey root, const std::wstrin
 // The extension keys (".foo") whose default value is a class found through its shell command.
 void ScanExtensions(TRegeditScanClasses& scanner, RootKey root, const std::wstring& path, ScanCategory target,
                     CategoryList& shellFoundClasses);
+// The extension keys below root + path whose default value or "OpenWithProgids" names one of the ProgIDs and
+// classes found so far (ProgIds, ProgIdsUser): the key whole into target (with its twin for the machine) when it
+// holds nothing else, else only those values. Runs after both class-key steps, so that a user's extension also
+// sees the classes found below the machine's.
+void ScanProgIdExtensions(TRegeditScanClasses& scanner, RootKey root, const std::wstring& path, ScanCategory target);
 void ScanInterfaces(TRegeditScanClasses& scanner);
 // Whether the type library key (or one of its version and locale levels) has a "win32" server in the
 // install folder.
@@ -48,6 +56,8 @@ void ScanToolbar(TRegeditScanClasses& scanner, const std::wstring& classId);
 std::wstring PackGuid(const std::wstring& text);
 void ScanUninstallKey(TRegeditScanClasses& scanner, const std::wstring& uninstallKeyPath, const std::wstring& keyName,
                       const std::wstring& packedCode);
+// Upgrade codes, per-user product and component keys and folder entries below HKLM's Installer key; on 64-bit
+// Windows read (and carried for deletion) in the 64-bit view, where the system keeps them for every product.
 void ScanInstallerData(TRegeditScanClasses& scanner, const std::wstring& packedCode);
 // Features, products and upgrade codes below root + base; twins in InstallerClassKeysTwin for HKEY_LOCAL_MACHINE.
 void ScanInstallerKeys(TRegeditScanClasses& scanner, RootKey root, const std::wstring& base,
@@ -66,6 +76,9 @@ void ScanEventLogs(TRegeditScanClasses& scanner);
 void ScanRunKey(TRegeditScanClasses& scanner, RootKey root, const std::wstring& path, ScanCategory category);
 void ScanAppPaths(TRegeditScanClasses& scanner);
 void ScanSoftwareKeys(TRegeditScanClasses& scanner, RootKey root, const std::wstring& path, ScanCategory category);
+// SOFTWARE\<Publisher>\<DisplayName> (and the name without its version) below HKLM, in both views on 64-bit
+// Windows, and below HKCU, each listed whole; never the publisher's key itself.
+void ScanPublisherKeys(TRegeditScanClasses& scanner);
 void ScanControlPanel(TRegeditScanClasses& scanner);
 void ScanClients(TRegeditScanClasses& scanner);
 void ScanMuiCache(TRegeditScanClasses& scanner);

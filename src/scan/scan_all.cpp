@@ -28,6 +28,14 @@ const std::vector<ScanAllStep>& ScanAllSteps() {
          [](Scanner& s, const Ctx&) {
              ScanClassKeys(s, RootKey::LocalMachine, L"\\Software\\Classes", ScanCategory::ProgIds);
          }},
+        {L"ScanProgIdExtensions", true,
+         [](Scanner& s, const Ctx&) {
+             ScanProgIdExtensions(s, RootKey::CurrentUser, L"\\Software\\Classes", ScanCategory::ProgIdsUser);
+         }},
+        {L"ScanProgIdExtensions", true,
+         [](Scanner& s, const Ctx&) {
+             ScanProgIdExtensions(s, RootKey::LocalMachine, L"\\Software\\Classes", ScanCategory::ProgIds);
+         }},
         {L"ScanInterfaces", true, [](Scanner& s, const Ctx&) { ScanInterfaces(s); }},
         {L"ScanServices", true, [](Scanner& s, const Ctx&) { ScanServices(s); }},
         {L"ScanFirewallRules", true, [](Scanner& s, const Ctx&) { ScanFirewallRules(s); }},
@@ -45,6 +53,7 @@ const std::vector<ScanAllStep>& ScanAllSteps() {
          [](Scanner& s, const Ctx&) {
              ScanSoftwareKeys(s, RootKey::CurrentUser, L"\\SOFTWARE", ScanCategory::SoftwareKeysUser);
          }},
+        {L"ScanPublisherKeys", false, [](Scanner& s, const Ctx&) { ScanPublisherKeys(s); }},
         {L"ScanControlPanel", true, [](Scanner& s, const Ctx&) { ScanControlPanel(s); }},
         {L"ScanClients", true, [](Scanner& s, const Ctx&) { ScanClients(s); }},
         {L"ScanEventLogs", true, [](Scanner& s, const Ctx&) { ScanEventLogs(s); }},

@@ -1,5 +1,5 @@
 // The file stage of a scan: the program's install, component, data, Installer cache and Start menu folders, its
-// desktop shortcuts and the maker's paths, in that order, each path listed once.
+// Start menu and desktop shortcuts and the maker's paths, in that order, each path listed once.
 #include "frame/app_frame.h"
 #include "frame/text_encoding.h"
 #include "scan/families/file_stage.h"
@@ -14,6 +14,11 @@ struct ComponentFoldersReset {
     ~ComponentFoldersReset() { scanner.ComponentFolders.clear(); }
 };
 
+// "{12345678-ABCD-EF01-2345-6789ABCDEF01}": an uninstall key named by a Windows Installer product code.
+bool IsBracedProductCode(const std::wstring& keyName) {
+    return keyName.size() == 38 && keyName.front() == L'{' && keyName.back() == L'}';
+}
+
 }  // namespace
 
 void ScanFiles(TRegeditScanClasses& scanner, const std::wstring& keyName, const std::wstring& fileName) {
@@ -24,9 +29,13 @@ void ScanFiles(TRegeditScanClasses& scanner, const std::wstring& keyName, const 
 
     SeenPaths seen;
     FileWalk walk(scanner, seen);
-    // Without a usable install folder, or with a shared or system one, nothing at all is listed.
+    // Without a usable install folder, or with a shared or system one, nothing found by a folder or a name is
+    // listed; the Installer's cache folder, named by the product code, is the product's whatever its location.
     const std::wstring installFolder = LowerCase(CanonicalFolder(record.InstallLocation));
-    if (installFolder.empty() || walk.Guard().IsProtected(installFolder)) return;
+    if (installFolder.empty() || walk.Guard().IsProtected(installFolder)) {
+        if (!keyName.empty() && IsBracedProductCode(keyName)) ScanInstallerCacheFolders(walk, keyName);
+        return;
+    }
     const std::wstring lowerName = LowerCase(record.DisplayName);
     const std::wstring lowerPublisher = LowerCase(record.Publisher);
 
@@ -37,6 +46,8 @@ void ScanFiles(TRegeditScanClasses& scanner, const std::wstring& keyName, const 
     if (!keyName.empty()) ScanInstallerCacheFolders(walk, keyName);
     ScanDataFolders(walk, lowerName, lowerPublisher, csidl::kCommonPrograms);
     ScanDataFolders(walk, lowerName, lowerPublisher, csidl::kPrograms);
+    ScanStartMenuShortcuts(walk, csidl::kStartMenu);
+    ScanStartMenuShortcuts(walk, csidl::kCommonStartMenu);
     if (!scanner.StopRequested()) ScanDesktopShortcuts(scanner, installFolder, csidl::kDesktopDirectory);
     if (!scanner.StopRequested()) ScanDesktopShortcuts(scanner, installFolder, csidl::kCommonDesktopDirectory);
 

@@ -23,6 +23,11 @@ void ScanInstallerCacheFolders(FileWalk& walk, const std::wstring& keyName);
 
 void ScanDataFolders(FileWalk& walk, const std::wstring& lowerName, const std::wstring& lowerPublisher, int csidl);
 
+// ---- Start menu shortcuts found by their target (start_menu_shortcuts.cpp)
+
+// The shortcuts (.lnk) below the Start menu csidl whose stored target lies in InstallDir, unless seen already.
+void ScanStartMenuShortcuts(FileWalk& walk, int csidl);
+
 // ---- The maker's own products (maker_paths.cpp)
 
 void ScanMakerPaths(FileWalk& walk);

@@ -1,5 +1,5 @@
 // The installer's machine-wide data of one product: upgrade codes, per-user product and component keys,
-// the folders the components point at, and the matching folder entries.
+// the folders the components point at, and the matching folder entries, read where the system keeps them.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -7,6 +7,7 @@
 #include "frame/system_routines.h"
 #include "frame/text_encoding.h"
 #include "scan/families/installer_rule_helpers.h"
+#include "scan/families/scan_view.h"
 #include "scan/rule_families.h"
 
 namespace zentu {
@@ -153,6 +154,8 @@ void ScanFolderEntries(InstallerScan& scan, const ScanKey& foldersKey, const std
 
 void ScanInstallerData(TRegeditScanClasses& scanner, const std::wstring& packedCode) {
     if (packedCode.empty()) return;
+    // 64-bit Windows keeps these keys in its 64-bit view alone, for 32-bit products too; the 32-bit view has none.
+    const ScopedScanView view(scanner, SystemDataView(scanner));
     InstallerScan scan{scanner, packedCode, scanner.Category(ScanCategory::InstallerData)};
 
     const ScanKey foldersKey = scanner.OpenKey(RootKey::LocalMachine, std::wstring(kInstallerDataPath) + L"Folders");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -404,25 +405,43 @@ TEST_F(ScannerModelTest, FullScanRunsStepsInOrderWhileScanning) {
     EXPECT_EQ(keyName, L"");
 }
 
-TEST(ScanAllOrder, ClassIdPassThenTheTwentyStepsWithTheirInstallFolderGate) {
+TEST(ScanAllOrder, ClassIdPassThenTheStepsWithTheirInstallFolderGate) {
     struct Expected {
         const wchar_t* name;
         bool needsInstallDir;
     };
     const Expected expected[] = {
-        {L"ScanClassIdPass", true},     {L"ScanUninstallKey", false}, {L"ScanAppIds", false},
-        {L"ScanShellTypes", true},      {L"ScanClassKeys", true},     {L"ScanClassKeys", true},
-        {L"ScanInterfaces", true},      {L"ScanServices", true},      {L"ScanFirewallRules", true},
-        {L"ScanRunKey", true},          {L"ScanRunKey", true},        {L"ScanAppPaths", true},
-        {L"ScanShellExtensions", true}, {L"ScanSoftwareKeys", true},  {L"ScanSoftwareKeys", true},
-        {L"ScanControlPanel", true},    {L"ScanClients", true},       {L"ScanEventLogs", true},
-        {L"ScanMuiCache", true},        {L"ScanMakerKeys", false},    {L"ScanFiles", false},
+        {L"ScanClassIdPass", true},      {L"ScanUninstallKey", false},    {L"ScanAppIds", false},
+        {L"ScanShellTypes", true},       {L"ScanClassKeys", true},        {L"ScanClassKeys", true},
+        {L"ScanProgIdExtensions", true}, {L"ScanProgIdExtensions", true}, {L"ScanInterfaces", true},
+        {L"ScanServices", true},         {L"ScanFirewallRules", true},    {L"ScanRunKey", true},
+        {L"ScanRunKey", true},           {L"ScanAppPaths", true},         {L"ScanShellExtensions", true},
+        {L"ScanSoftwareKeys", true},     {L"ScanSoftwareKeys", true},     {L"ScanPublisherKeys", false},
+        {L"ScanControlPanel", true},     {L"ScanClients", true},          {L"ScanEventLogs", true},
+        {L"ScanMuiCache", true},         {L"ScanMakerKeys", false},       {L"ScanFiles", false},
     };
     const auto& steps = ScanAllSteps();
     ASSERT_EQ(steps.size(), std::size(expected));
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_STREQ(steps[i].name, expected[i].name) << i;
         EXPECT_EQ(steps[i].needsInstallDir, expected[i].needsInstallDir) << i;
+    }
+}
+
+TEST(TreeDataViewTest, AnItemsOwnViewDecidesBeforeTheRecords) {
+    const struct {
+        std::optional<RegView> itemView;
+        bool recordX64;
+        bool deletedIn64BitView;
+    } cases[] = {
+        {std::nullopt, false, false},   {std::nullopt, true, true},      {RegView::Wow64_64, false, true},
+        {RegView::Native, true, false}, {RegView::Native, false, false},
+    };
+    for (const auto& c : cases) {
+        TShowRegInfo item{RootKey::LocalMachine, L"SOFTWARE\\Foo", L"", L""};
+        item.View = c.itemView;
+        EXPECT_EQ(TreeDataFrom(item, c.recordX64).IsX64, c.deletedIn64BitView)
+            << (c.itemView ? static_cast<int>(*c.itemView) : -1) << " " << c.recordX64;
     }
 }
 

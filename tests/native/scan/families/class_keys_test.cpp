@@ -28,7 +28,7 @@ protected:
         set(L"Foo2.Doc\\CLSID", kOtherClass);
         set(L"Foo.File\\shell\\open\\command", kFooOpen);
         set(L"Foo2.File\\shell\\open\\command", L"\"C:\\Program Files\\Foo2\\foo2.exe\" \"%1\"");
-        set(L"Foo.Multi\\shell\\edit\\command", L"notepad.exe \"%1\"");  // the first verb decides
+        set(L"Foo.Multi\\shell\\edit\\command", L"notepad.exe \"%1\"");  // any verb in the folder counts
         set(L"Foo.Multi\\shell\\open\\command", kFooOpen);
         set(L"Foo.NoCmd\\shell\\open", L"");  // no command: the next verb decides
         set(L"Foo.NoCmd\\shell\\edit\\command", kFooOpen);
@@ -60,6 +60,12 @@ TEST_F(ClassKeysTest, MachineClassesAreListedWithTwinsAndShellFoundOnesWithout) 
                           hklm + L"Foo.File\\shell",
                           hklm + L"Foo.File\\shell\\open",
                           hklm + L"Foo.File\\shell\\open\\command",
+                          hklm + L"Foo.Multi",
+                          hklm + L"Foo.Multi\\shell",
+                          hklm + L"Foo.Multi\\shell\\edit",
+                          hklm + L"Foo.Multi\\shell\\edit\\command",
+                          hklm + L"Foo.Multi\\shell\\open",
+                          hklm + L"Foo.Multi\\shell\\open\\command",
                           hklm + L"Foo.NoCmd",
                           hklm + L"Foo.NoCmd\\shell",
                           hklm + L"Foo.NoCmd\\shell\\open",
@@ -86,7 +92,7 @@ TEST_F(ClassKeysTest, UserClassesGoToTheUserCategoryWithoutTwins) {
     }
     const CategoryList& user = Scanner().Category(ScanCategory::ProgIdsUser);
     for (size_t i = 0; i < user.Count(); ++i) tops.push_back(user.NameAt(i));
-    EXPECT_EQ(tops, (std::vector<std::wstring>{L"Foo.App", L"Foo.Doc", L".foo", L"Foo.File", L"Foo.NoCmd"}));
+    EXPECT_EQ(tops, (std::vector<std::wstring>{L"Foo.App", L"Foo.Doc", L".foo", L"Foo.File", L"Foo.Multi", L"Foo.NoCmd"}));
     EXPECT_TRUE(Scanner().Category(ScanCategory::ProgIdsTwin).Empty());
 }
 

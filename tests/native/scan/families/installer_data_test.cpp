@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "native/review/review_tree_fixture.h"
 #include "native/scan/families/system_rules_fixture.h"
+#include "review/check_states.h"
+#include "review/leftover_deletion.h"
+#include "review/review_messages.h"
 
 namespace zentu::testing_system_rules {
 namespace {
@@ -44,7 +48,7 @@ protected:
         if (withComments) fake.registry.SetValue(RootKey::LocalMachine, ProductKey(), Text(L"Comments", L"Foo"));
     }
     void PlantProductKey(const std::wstring& sid, const std::wstring& packed = kPacked) {
-        MachineKey(UserData(sid) + L"\\Products\\" + packed + L"\\InstallProperties", {Text(L"DisplayName", L"Foo")});
+        InstallerKey(UserData(sid) + L"\\Products\\" + packed + L"\\InstallProperties", {Text(L"DisplayName", L"Foo")});
     }
 
     void ScanProduct() { ScanUninstallKey(*scanner, record.KeyPath, kProductCode, kPacked); }
@@ -91,18 +95,18 @@ TEST_F(InstallerDataTest, UninstallKeyIsLookedForBelowTheRootItsRecordNames) {
 TEST_F(InstallerDataTest, EveryInstallerRegistrationOfTheProductIsListedInOrder) {
     fake.files.AddFolder(L"C:\\Program Files\\Foo\\Data");
     PlantUninstallKey();
-    MachineKey(kInstaller + L"Folders",
-               {Text(L"C:\\Program Files\\Foo\\", L""), Text(L"C:\\Program Files\\Foo2\\", L""),
-                Text(L"C:\\Program Files\\", L""), Text(L"C:\\Program Files\\Bar\\", L""),
-                Text(L"C:\\Program Files\\Foo\\Data\\", L"")});
-    MachineKey(kInstaller + L"UpgradeCodes\\" + kUpgradeCode, {Text(kPacked, L"")});
-    MachineKey(kInstaller + L"UpgradeCodes\\" + kOtherUpgradeCode, {Text(kOtherPacked, L"")});
+    InstallerKey(kInstaller + L"Folders",
+                 {Text(L"C:\\Program Files\\Foo\\", L""), Text(L"C:\\Program Files\\Foo2\\", L""),
+                  Text(L"C:\\Program Files\\", L""), Text(L"C:\\Program Files\\Bar\\", L""),
+                  Text(L"C:\\Program Files\\Foo\\Data\\", L"")});
+    InstallerKey(kInstaller + L"UpgradeCodes\\" + kUpgradeCode, {Text(kPacked, L"")});
+    InstallerKey(kInstaller + L"UpgradeCodes\\" + kOtherUpgradeCode, {Text(kOtherPacked, L"")});
     PlantProductKey(kSystemSid);
     PlantProductKey(kSystemSid, kOtherPacked);
-    MachineKey(Component(kSystemSid, kFileComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\foo.exe")});
-    MachineKey(Component(kSystemSid, kFolderComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\Data\\")});
-    MachineKey(Component(kSystemSid, kSystemComponent), {Text(kPacked, L"C:\\Windows\\system32\\")});
-    MachineKey(Component(kSystemSid, kOtherComponent), {Text(kOtherPacked, L"C:\\Program Files\\Bar\\bar.exe")});
+    InstallerKey(Component(kSystemSid, kFileComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\foo.exe")});
+    InstallerKey(Component(kSystemSid, kFolderComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\Data\\")});
+    InstallerKey(Component(kSystemSid, kSystemComponent), {Text(kPacked, L"C:\\Windows\\system32\\")});
+    InstallerKey(Component(kSystemSid, kOtherComponent), {Text(kOtherPacked, L"C:\\Program Files\\Bar\\bar.exe")});
     MachineKey(kClassesInstaller + L"Features\\" + kPacked, {Text(L"Complete", L"")});
     MachineKey(kClassesInstaller + L"Products\\" + kPacked, {Text(L"ProductName", L"Foo")});
     MachineKey(kClassesInstaller + L"Products\\" + kOtherPacked, {Text(L"ProductName", L"Bar")});
@@ -178,7 +182,7 @@ TEST_F(InstallerDataTest, TheInstallerRulesNeedAnInstallerMadeEntryThatStillExis
             MachineKey(path, {Text(L"DisplayName", L"Foo")});
             if (c.withComments) fake.registry.SetValue(RootKey::LocalMachine, path, Text(L"Comments", L"Foo"));
         }
-        MachineKey(UserData(kSystemSid) + L"\\Products\\" + kPacked);
+        InstallerKey(UserData(kSystemSid) + L"\\Products\\" + kPacked);
         Target(kInstallFolder, c.keyName);
         ScanUninstallKey(*scanner, record.KeyPath, c.keyName, PackGuid(c.keyName));
         EXPECT_EQ(regItems.size(), c.expectedItems);
@@ -202,10 +206,11 @@ TEST_P(InstallerComponentTest, ComponentIsListedUnlessSharedOrGuarded) {
     fake.files.AddFolder(L"C:\\Program Files\\Foo\\Data");
     fake.files.AddFolder(L"C:\\Program Files\\Common Files\\Foo Shared");
     PlantUninstallKey();
-    MachineKey(UserData(kSystemSid) + L"\\Products\\" + kPacked);
+    InstallerKey(UserData(kSystemSid) + L"\\Products\\" + kPacked);
     const std::wstring component = Component(kSystemSid, kFileComponent);
-    MachineKey(component);
-    for (const RegValue& value : c.values) fake.registry.SetValue(RootKey::LocalMachine, component, value);
+    InstallerKey(component);
+    for (const RegValue& value : c.values)
+        fake.registry.SetValue(RootKey::LocalMachine, component, value, RegView::Wow64_64);
 
     Target(kInstallFolder, kProductCode);
     ScanProduct();
@@ -262,12 +267,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InstallerDataTest, ComponentOfAUserWithoutTheProductKeyIsListedToo) {
     PlantUninstallKey();
     // The user without the product comes first in the registry; the users with it are examined first.
-    MachineKey(Component(kUserSid, kFileComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\foo.exe")});
-    MachineKey(Component(kUserSid, kOtherComponent), {Text(kOtherPacked, L"C:\\Program Files\\Bar\\bar.exe")});
-    MachineKey(Component(kUserSid, kFolderComponent), {Text(kOtherPacked, L"C:\\Program Files\\Bar\\")});
-    MachineKey(UserData(kSystemSid) + L"\\Products\\" + kPacked);
-    MachineKey(Component(kSystemSid, kFileComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\foo.exe")});
-    MachineKey(Component(kSystemSid, kFolderComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\Data\\")});
+    InstallerKey(Component(kUserSid, kFileComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\foo.exe")});
+    InstallerKey(Component(kUserSid, kOtherComponent), {Text(kOtherPacked, L"C:\\Program Files\\Bar\\bar.exe")});
+    InstallerKey(Component(kUserSid, kFolderComponent), {Text(kOtherPacked, L"C:\\Program Files\\Bar\\")});
+    InstallerKey(UserData(kSystemSid) + L"\\Products\\" + kPacked);
+    InstallerKey(Component(kSystemSid, kFileComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\foo.exe")});
+    InstallerKey(Component(kSystemSid, kFolderComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\Data\\")});
 
     Target(kInstallFolder, kProductCode);
     ScanProduct();
@@ -303,13 +308,13 @@ TEST_F(InstallerDataTest, FolderEntriesMustLieInTheInstallFolderOrAComponentFold
     fake.files.AddDrive(L'D');
     fake.files.AddFolder(L"D:\\Apps\\Foo");
     PlantUninstallKey();
-    MachineKey(
+    InstallerKey(
         kInstaller + L"Folders",
         {Text(L"C:\\Program Files\\Foo\\", L""), Text(L"C:\\Program Files\\Foo2\\", L""),
          Text(L"c:\\program files\\foo\\bin\\", L""), Text(L"C:\\Program Files\\", L""), Text(L"D:\\Apps\\Foo\\", L""),
          Text(L"D:\\Apps\\Foo2\\", L""), Text(L"D:\\Apps\\Foo\\Sub\\", L""), Text(L"D:\\Apps\\", L"")});
-    MachineKey(UserData(kSystemSid) + L"\\Products\\" + kPacked);
-    MachineKey(Component(kSystemSid, kFolderComponent), {Text(kPacked, L"D:\\Apps\\Foo")});
+    InstallerKey(UserData(kSystemSid) + L"\\Products\\" + kPacked);
+    InstallerKey(Component(kSystemSid, kFolderComponent), {Text(kPacked, L"D:\\Apps\\Foo")});
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -325,7 +330,7 @@ TEST_F(InstallerDataTest, FolderEntriesMustLieInTheInstallFolderOrAComponentFold
 
 TEST_F(InstallerDataTest, UpgradeCodeSharedWithAnotherProductKeepsTheirValue) {
     PlantUninstallKey();
-    MachineKey(kInstaller + L"UpgradeCodes\\" + kUpgradeCode, {Text(kOtherPacked, L""), Text(kPacked, L"")});
+    InstallerKey(kInstaller + L"UpgradeCodes\\" + kUpgradeCode, {Text(kOtherPacked, L""), Text(kPacked, L"")});
     MachineKey(kClassesInstaller + L"UpgradeCodes\\" + kUpgradeCode, {Text(kPacked, L""), Text(kOtherPacked, L"")});
 
     Target(kInstallFolder, kProductCode);
@@ -346,10 +351,10 @@ TEST_F(InstallerDataTest, UpgradeCodeSharedWithAnotherProductKeepsTheirValue) {
 TEST_F(InstallerDataTest, StopDuringTheUpgradeCodesEndsTheInstallerRules) {
     fake.files.AddFolder(L"C:\\Program Files\\Foo\\Data");
     PlantUninstallKey();
-    MachineKey(kInstaller + L"Folders", {Text(L"C:\\Program Files\\Foo\\", L"")});
-    MachineKey(kInstaller + L"UpgradeCodes\\" + kUpgradeCode, {Text(kPacked, L"")});
+    InstallerKey(kInstaller + L"Folders", {Text(L"C:\\Program Files\\Foo\\", L"")});
+    InstallerKey(kInstaller + L"UpgradeCodes\\" + kUpgradeCode, {Text(kPacked, L"")});
     PlantProductKey(kSystemSid);
-    MachineKey(Component(kSystemSid, kFolderComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\Data\\")});
+    InstallerKey(Component(kSystemSid, kFolderComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\Data\\")});
     MachineKey(kClassesInstaller + L"Products\\" + kPacked);
 
     Target(kInstallFolder, kProductCode);
@@ -363,9 +368,10 @@ TEST_F(InstallerDataTest, StopDuringTheUpgradeCodesEndsTheInstallerRules) {
 TEST_F(InstallerDataTest, ComponentKeyThatVanishesIsSkipped) {
     PlantUninstallKey();
     PlantProductKey(kSystemSid);
-    MachineKey(Component(kSystemSid, kFileComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\foo.exe")});
-    MachineKey(Component(kSystemSid, kFolderComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\bar.exe")});
-    fake.registry.VanishAfterEnumeration(RootKey::LocalMachine, UserData(kSystemSid) + L"\\Components", kFileComponent);
+    InstallerKey(Component(kSystemSid, kFileComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\foo.exe")});
+    InstallerKey(Component(kSystemSid, kFolderComponent), {Text(kPacked, L"C:\\Program Files\\Foo\\bar.exe")});
+    fake.registry.VanishAfterEnumeration(RootKey::LocalMachine, UserData(kSystemSid) + L"\\Components", kFileComponent,
+                                         RegView::Wow64_64);
 
     Target(kInstallFolder, kProductCode);
     ScanInstallerData(*scanner, kPacked);
@@ -388,6 +394,100 @@ TEST_F(InstallerDataTest, A64BitRecordIsScannedInThe64BitView) {
     Target(kInstallFolder, kProductCode, L"HKEY_LOCAL_MACHINE", false);
     ScanProduct();
     EXPECT_TRUE(regItems.empty());
+}
+
+// Where the product's installer data lies: 64-bit Windows keeps it in its 64-bit view for 32-bit products too, and
+// a copy in the 32-bit view (below Wow6432Node) is no registration of the system's.
+struct ViewCase {
+    const char* what;
+    bool windows64;
+    bool recordX64;
+    RegView plantedIn;
+    bool found;
+};
+
+void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.what; }
+
+class InstallerDataViewTest : public InstallerDataTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(InstallerDataViewTest, InstallerDataIsReadInTheViewTheSystemKeepsItIn) {
+    const ViewCase& c = GetParam();
+    fake.registry.SetIs64BitSystem(c.windows64);
+    fake.system.SetIsWow64(c.windows64);
+    const RegView recordView = ViewFor(c.recordX64);
+    Key(RootKey::LocalMachine, ProductKey(), {Text(L"Comments", L"Foo")}, recordView);
+    const std::wstring upgrade = kInstaller + L"UpgradeCodes\\" + kUpgradeCode;
+    const std::wstring product = UserData(kSystemSid) + L"\\Products\\" + kPacked;
+    const std::wstring component = Component(kSystemSid, kFileComponent);
+    const std::wstring folders = kInstaller + L"Folders";
+    Key(RootKey::LocalMachine, upgrade, {Text(kPacked, L"")}, c.plantedIn);
+    Key(RootKey::LocalMachine, product, {}, c.plantedIn);
+    Key(RootKey::LocalMachine, component, {Text(kPacked, L"C:\\Program Files\\Foo\\foo.exe")}, c.plantedIn);
+    Key(RootKey::LocalMachine, folders, {Text(L"C:\\Program Files\\Foo\\", L"")}, c.plantedIn);
+    // More of the product in the 32-bit view of 64-bit Windows, where the installer keeps nothing.
+    if (c.windows64 && c.plantedIn == RegView::Wow64_64) {
+        Key(RootKey::LocalMachine, kInstaller + L"UpgradeCodes\\" + kOtherUpgradeCode, {Text(kPacked, L"")},
+            RegView::Native);
+        Key(RootKey::LocalMachine, Component(kSystemSid, kOtherComponent),
+            {Text(kPacked, L"C:\\Program Files\\Foo\\bar.exe")}, RegView::Native);
+    }
+
+    Target(kInstallFolder, kProductCode, L"HKEY_LOCAL_MACHINE", c.recordX64);
+    ScanUninstallKey(*scanner, record.KeyPath, kProductCode, kPacked);
+
+    std::vector<std::wstring> expected = {Hklm(ProductKey()), HklmValue(ProductKey(), L"Comments", L"Foo")};
+    if (c.found) {
+        expected.insert(expected.end(),
+                        {Hklm(upgrade), HklmValue(upgrade, kPacked, L""), Hklm(product), Hklm(component),
+                         HklmValue(component, kPacked, L"C:\\Program Files\\Foo\\foo.exe"),
+                         HklmValue(folders, L"C:\\Program Files\\Foo\\", L"")});
+    }
+    EXPECT_EQ(Listed(), expected);
+    // The uninstall key goes with the record's view; the installer's items carry the view they were found in.
+    for (size_t i = 0; i < regItems.size(); ++i) {
+        SCOPED_TRACE(testing::PrintToString(Listed()[i]));
+        if (i < 2) {
+            EXPECT_FALSE(regItems[i].View.has_value());
+        } else {
+            EXPECT_EQ(regItems[i].View, c.plantedIn);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallerDataViewTest,
+    ::testing::Values(ViewCase{"32-bit product, 64-bit Windows", true, false, RegView::Wow64_64, true},
+                      ViewCase{"64-bit product, 64-bit Windows", true, true, RegView::Wow64_64, true},
+                      ViewCase{"32-bit product, only a 32-bit view copy", true, false, RegView::Native, false},
+                      ViewCase{"32-bit Windows", false, false, RegView::Native, true}));
+
+TEST_F(InstallerDataTest, ItemsFoundInTheSixtyFourBitViewAreDeletedInIt) {
+    PlantUninstallKey();
+    const std::wstring product = UserData(kSystemSid) + L"\\Products\\" + kPacked;
+    const std::wstring component = Component(kSystemSid, kFileComponent);
+    InstallerKey(product, {Text(L"DisplayName", L"Foo")});
+    InstallerKey(component, {Text(kPacked, L"C:\\Program Files\\Foo\\foo.exe")});
+    // The same paths in the 32-bit view: what a deletion in the record's view would wrongly take.
+    MachineKey(product, {Text(L"DisplayName", L"Foo")});
+    MachineKey(component, {Text(kPacked, L"C:\\Program Files\\Foo\\foo.exe")});
+
+    Target(kInstallFolder, kProductCode);
+    ScanProduct();
+    ReviewTree tree;
+    AddScanResultNodes(tree, ScanTreeTexts{}, record, 0, regItems, fileItems);
+    SetAllStates(tree, check_state::kChecked);
+    SilentDeletionProgress progress;
+    testing_review::RecordingLog log;
+    const DeletionReport report =
+        DeleteCheckedItems(fake.platform(), tree, DefaultReviewMessages(), progress, log, DeletionOptions{0});
+
+    EXPECT_EQ(report.failed, 0);
+    EXPECT_FALSE(fake.registry.KeyExists(RootKey::LocalMachine, ProductKey(), RegView::Native));
+    for (const std::wstring& path : {product, component}) {
+        SCOPED_TRACE(testing::PrintToString(path));
+        EXPECT_FALSE(fake.registry.KeyExists(RootKey::LocalMachine, path, RegView::Wow64_64));
+        EXPECT_TRUE(fake.registry.KeyExists(RootKey::LocalMachine, path, RegView::Native));
+    }
 }
 
 }  // namespace

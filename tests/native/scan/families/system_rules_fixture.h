@@ -72,6 +72,10 @@ protected:
     void MachineKey(const std::wstring& path, std::initializer_list<RegValue> values = {}) {
         Key(RootKey::LocalMachine, path, values);
     }
+    // A key below HKLM's Installer key: 64-bit Windows (the fake's default) keeps those in the 64-bit view alone.
+    void InstallerKey(const std::wstring& path, std::initializer_list<RegValue> values = {}) {
+        Key(RootKey::LocalMachine, path, values, RegView::Wow64_64);
+    }
 
     // Asks for a stop at the pump call number stopAt (1 is the first), as a Cancel handler would.
     void StopAtPump(int stopAt) {

@@ -45,6 +45,10 @@ protected:
         MachineKey(path, values);
         programKeys.push_back(path);
     }
+    void PlantInstallerKey(const std::wstring& path, std::initializer_list<RegValue> values) {
+        InstallerKey(path, values);
+        programKeys.push_back(path);
+    }
 
     // The program "Foo" from an installer package, its service with a device, a firewall rule and a source.
     void PlantProgram() {
@@ -52,9 +56,9 @@ protected:
         PlantProgramKey(std::wstring(kUninstallPath) + L"\\" + kProductCode,
                         {Text(L"DisplayName", L"Foo"), Text(L"Comments", L"Foo"),
                          Text(L"InstallLocation", L"C:\\Program Files\\Foo\\")});
-        PlantProgramKey(kSystemUser + L"Products\\" + kPacked, {Text(L"DisplayName", L"Foo")});
-        PlantProgramKey(kSystemUser + L"Components\\C0000000000000000000000000000001",
-                        {Text(kPacked, L"C:\\Program Files\\Foo\\foo.exe")});
+        PlantInstallerKey(kSystemUser + L"Products\\" + kPacked, {Text(L"DisplayName", L"Foo")});
+        PlantInstallerKey(kSystemUser + L"Components\\C0000000000000000000000000000001",
+                          {Text(kPacked, L"C:\\Program Files\\Foo\\foo.exe")});
         PlantProgramKey(L"SOFTWARE\\Classes\\Installer\\Products\\" + std::wstring(kPacked),
                         {Text(L"ProductName", L"Foo")});
         PlantProgramKey(kServices + L"FooSvc", {Text(L"ImagePath", L"\"C:\\Program Files\\Foo\\foosvc.exe\"")});
@@ -69,9 +73,9 @@ protected:
     // Another program in a folder whose name starts the same, a shared component, and the system's own.
     void PlantOthers() {
         MachineKey(std::wstring(kUninstallPath) + L"\\" + kOtherProductCode, {Text(L"Comments", L"Foo 2")});
-        MachineKey(kSystemUser + L"Products\\" + kOtherPacked);
-        MachineKey(kSystemUser + L"Components\\C0000000000000000000000000000002",
-                   {Text(kOtherPacked, L"C:\\Program Files\\Foo2\\foo2.exe")});
+        InstallerKey(kSystemUser + L"Products\\" + kOtherPacked);
+        InstallerKey(kSystemUser + L"Components\\C0000000000000000000000000000002",
+                     {Text(kOtherPacked, L"C:\\Program Files\\Foo2\\foo2.exe")});
         MachineKey(L"SOFTWARE\\Classes\\Installer\\Products\\" + std::wstring(kOtherPacked));
         MachineKey(kServices + L"Foo2Svc", {Text(L"ImagePath", L"C:\\Program Files\\Foo2\\foo2svc.exe")});
         MachineKey(kServices + L"Foo2Svc\\Enum", {DWord(L"Count", 1), Text(L"0", L"Root\\LEGACY_FOO2SVC\\0000")});
