@@ -194,9 +194,11 @@ private:
         verdict.own = IsOwnId(name);
         if (verdict.own) return verdict;
         const std::wstring upperPath = UpperCase(item.KeyPath);
-        verdict.foreign = ownership_.NameBelongsToOthers(name) ||
-                          ((name.size() == 32 || name.size() == 38) && ownership_.ContainsOtherCode(name)) ||
-                          (IsVendorLevelKey(item.RootKey, upperPath) && ownership_.IsOtherProgramsPublisher(name));
+        const bool machineWide = item.RootKey != RootKey::CurrentUser;
+        verdict.foreign =
+            ownership_.NameBelongsToOthers(name, machineWide) ||
+            ((name.size() == 32 || name.size() == 38) && ownership_.ContainsOtherCode(name)) ||
+            (IsVendorLevelKey(item.RootKey, upperPath) && ownership_.IsOtherProgramsPublisher(name, machineWide));
         return verdict;
     }
 

@@ -106,14 +106,13 @@ ProgramOwnership::ProgramOwnership(const Platform& platform, const TSoftInfo& re
         // An icon is often borrowed from another program: it marks a folder only of an entry that names no other.
         if (!located && !uninstaller) addOtherFolder(other.iconFolder);
         AddCode(otherCodes_, other.keyName);
-        const std::wstring name = UpperCase(TrimBlanks(other.displayName));
-        if (!name.empty()) {
-            otherDisplayNames_.insert(name);
+        for (const std::wstring& name : {UpperCase(TrimBlanks(other.displayName)),
+                                         UpperCase(NameWithoutVersion(other.displayName)),
+                                         IsBracedCode(other.keyName) ? std::wstring() : UpperCase(other.keyName)}) {
+            if (name.empty()) continue;
             otherNames_.insert(name);
+            if (!other.perUser) otherMachineNames_.insert(name);
         }
-        const std::wstring base = UpperCase(NameWithoutVersion(other.displayName));
-        if (!base.empty()) otherNames_.insert(base);
-        if (!IsBracedCode(other.keyName) && !other.keyName.empty()) otherNames_.insert(UpperCase(other.keyName));
     }
     // The same code under two keys (both views of one product) is still this program's.
     std::erase_if(otherCodes_, [this](const std::wstring& code) {
@@ -207,25 +206,17 @@ bool ProgramOwnership::ContainsOwnCode(const std::wstring& text) const { return 
 
 bool ProgramOwnership::ContainsOtherCode(const std::wstring& text) const { return ContainsAny(otherCodes_, text); }
 
-bool ProgramOwnership::NameSharedWithOthers(const std::wstring& name) const {
+bool ProgramOwnership::NameBelongsToOthers(const std::wstring& name, bool machineWide) const {
     const std::wstring upper = UpperCase(TrimBlanks(name));
     if (upper.empty()) return false;
-    if (upper == displayName_) return otherDisplayNames_.count(upper) != 0 || otherNames_.count(upper) != 0;
-    if (upper == baseName_) return otherNames_.count(upper) != 0;
-    return false;
+    return (machineWide ? otherMachineNames_ : otherNames_).count(upper) != 0;
 }
 
-bool ProgramOwnership::NameBelongsToOthers(const std::wstring& name) const {
+bool ProgramOwnership::IsOtherProgramsPublisher(const std::wstring& name, bool machineWide) const {
     const std::wstring upper = UpperCase(TrimBlanks(name));
     if (upper.empty()) return false;
-    if (upper == displayName_ || upper == baseName_) return NameSharedWithOthers(name);
-    return otherNames_.count(upper) != 0;
-}
-
-bool ProgramOwnership::IsOtherProgramsPublisher(const std::wstring& name) const {
-    const std::wstring upper = UpperCase(TrimBlanks(name));
-    if (upper.empty()) return false;
-    return std::any_of(others_.begin(), others_.end(), [&upper](const RegisteredProgram& other) {
+    return std::any_of(others_.begin(), others_.end(), [&](const RegisteredProgram& other) {
+        if (machineWide && other.perUser) return false;
         const std::wstring publisher = UpperCase(TrimBlanks(other.publisher));
         // "Quill" is the key of the publisher "Quill Software Inc." as much as of "Quill".
         return publisher == upper || publisher.rfind(upper + L" ", 0) == 0;

@@ -48,14 +48,13 @@ public:
     bool ContainsOwnCode(const std::wstring& text) const;
     // Another registered product's code or its packed form occurs in the text (any case).
     bool ContainsOtherCode(const std::wstring& text) const;
-    // A key name that names another registered program (its display name, that name without its version, its
-    // key name), or a name of the program's own that another registered program shares.
-    bool NameBelongsToOthers(const std::wstring& name) const;
-    // The program's own name (its display name or that name without its version) is also another program's.
-    bool NameSharedWithOthers(const std::wstring& name) const;
-
+    // A key or folder name that names another registered program (its display name, that name without its
+    // version, its key name), or a name of the program's own that another registered program shares. In a
+    // machine-wide place (machineWide: HKEY_LOCAL_MACHINE, the all-users folders) only programs registered for
+    // the machine count: a program installed for the user alone keeps nothing there.
+    bool NameBelongsToOthers(const std::wstring& name, bool machineWide) const;
     // A key name that is the publisher of another registered program: that vendor's key, shared by its products.
-    bool IsOtherProgramsPublisher(const std::wstring& name) const;
+    bool IsOtherProgramsPublisher(const std::wstring& name, bool machineWide) const;
 
     // ---- Paths of files and folders (any case)
 
@@ -83,8 +82,10 @@ private:
     std::wstring publisher_;    // upper-cased
     std::vector<std::wstring> ownCodes_;    // upper-cased: braced and packed
     std::vector<std::wstring> otherCodes_;  // upper-cased: braced and packed
-    std::unordered_set<std::wstring> otherDisplayNames_;
-    std::unordered_set<std::wstring> otherNames_;  // display names, names without version, key names
+    // Upper-cased display names, names without version and key names: of every other program, and of those
+    // registered for the machine.
+    std::unordered_set<std::wstring> otherNames_;
+    std::unordered_set<std::wstring> otherMachineNames_;
 };
 
 }  // namespace zentu

@@ -69,6 +69,7 @@ std::vector<RegisteredProgram> ReadOtherRegisteredPrograms(const Platform& platf
             program.keyName = name;
             program.displayName = ReadText(*entry, L"DisplayName");
             program.publisher = ReadText(*entry, L"Publisher");
+            program.perUser = root == RootKey::CurrentUser;
             const std::wstring location = ReadText(*entry, L"InstallLocation");
             if (root == ownRoot && EqualsIgnoreCase(name, ownKeyName)) {
                 // The record's own key, or the same key once more through the other view (a 32-bit system

@@ -14,6 +14,7 @@ struct RegisteredProgram {
     std::wstring keyName;  // the uninstall key's name
     std::wstring displayName;
     std::wstring publisher;
+    bool perUser = false;  // registered for the user alone: it keeps nothing machine-wide
     // Lower-cased CanonicalFolder forms (trailing backslash) of the folders the entry names: its install
     // location and the folders of its uninstaller and icon; empty when the entry names no such folder.
     std::wstring installFolder;

@@ -29,10 +29,12 @@ std::wstring FolderName(const std::wstring& path) {
 bool BelongsToOthers(const FileWalk& walk, const std::wstring& folder, bool belowPublisher) {
     const ProgramOwnership* ownership = walk.Scanner().Ownership();
     if (!ownership) return false;
+    // The all-users folders are writable by a program installed for one user as well: every entry counts.
+    constexpr bool machineWide = false;
     const std::wstring name = FolderName(folder);
-    if (ownership->NameSharedWithOthers(name) || ownership->NameBelongsToOthers(name)) return true;
+    if (ownership->NameBelongsToOthers(name, machineWide)) return true;
     // Directly in the data folder, a folder named like another program's publisher is that vendor's.
-    if (!belowPublisher && ownership->IsOtherProgramsPublisher(name)) return true;
+    if (!belowPublisher && ownership->IsOtherProgramsPublisher(name, machineWide)) return true;
     const std::wstring normalised = NormaliseFolder(folder);
     return ownership->HoldsOtherProgramsFolder(normalised) ||
            ownership->IsInsideOtherProgramsFolder(normalised, walk.Scanner().InstallDir);

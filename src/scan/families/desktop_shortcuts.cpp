@@ -26,6 +26,9 @@ void ScanDesktopShortcuts(TRegeditScanClasses& scanner, const std::wstring& inst
         ShellLink link;
         if (!platform.shell.ReadShellLink(path, link).ok()) continue;
         if (LowerCase(link.targetPath).find(lowerFolder) == std::wstring::npos) continue;
+        // A folder that is not the program's alone (a vendor's, a shared one) or a program inside it claims the
+        // shortcut: only a target the scan takes for the program's own counts.
+        if (scanner.Ownership() && !scanner.NamesInstallDir(link.targetPath)) continue;
         scanner.AddFileItem(path, file_kind::kFile, static_cast<int64_t>(entry.size));
     }
 }
