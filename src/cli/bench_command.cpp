@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_inventory.h"
@@ -18,22 +19,25 @@ namespace {
 
 constexpr wchar_t kUninstallKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
+// The same keys as the inventory reads: no link followed below the uninstall key, and no deeper than its bound.
 size_t WalkTree(Registry& registry, RootKey root, RegView view) {
     size_t keys = 0;
-    std::deque<std::wstring> pending{kUninstallKey};
+    std::deque<std::pair<std::wstring, int>> pending{{kUninstallKey, 0}};
     std::vector<std::wstring> subKeys;
     std::vector<RegValue> values;
     while (!pending.empty()) {
-        const std::wstring path = std::move(pending.front());
+        const auto [path, depth] = std::move(pending.front());
         pending.pop_front();
-        auto key = registry.OpenKey(root, path, view, RegAccess::Read);
-        if (!key) continue;
+        auto key = registry.OpenKey(root, path, view, RegAccess::Read, nullptr,
+                                    depth == 0 ? RegOpen::FollowLink : RegOpen::NoFollow);
+        if (!key || key->IsLink()) continue;
         ++keys;
         values.clear();
         key->EnumValues(values);
+        if (depth >= kMaxRegistryWalkDepth) continue;
         subKeys.clear();
         key->EnumSubKeys(subKeys);
-        for (const auto& name : subKeys) pending.push_back(path + L"\\" + name);
+        for (const auto& name : subKeys) pending.push_back({path + L"\\" + name, depth + 1});
     }
     return keys;
 }

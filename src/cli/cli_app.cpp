@@ -1,10 +1,9 @@
 #include "cli/cli_app.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <exception>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "cli/bench_command.h"
 #include "cli/clean_command.h"

@@ -17,14 +17,6 @@ bool IsYes(const std::wstring& answer) {
     return upper == L"Y" || upper == L"YES";
 }
 
-bool IsDecimalNumber(const std::wstring& text) {
-    size_t start = (!text.empty() && (text[0] == L'-' || text[0] == L'+')) ? 1 : 0;
-    if (start == text.size()) return false;
-    for (size_t i = start; i < text.size(); ++i)
-        if (text[i] < L'0' || text[i] > L'9') return false;
-    return true;
-}
-
 nlohmann::ordered_json ItemJson(const ReviewNode& item) {
     nlohmann::ordered_json json;
     json["text"] = Utf8FromWide(item.Text);
@@ -125,30 +117,6 @@ int CheckItems(ReviewTree& tree, CleanSelection selection) {
     return checked;
 }
 
-int ParseListedIndex(const std::string& typed, const TSoftwareInfo& inventory, const ConsoleStreams& console) {
-    const std::wstring entry = WideFromUtf8(typed);
-    if (!IsDecimalNumber(entry)) {
-        console.err(L"'" + entry + L"' is not a program index (see 'zentu-cli list')\n");
-        return -1;
-    }
-    const int count = inventory.Count();
-    const bool tooLong = entry.size() > 9;  // beyond every inventory, and beyond int
-    const int index = tooLong ? -1 : std::stoi(entry);
-    TSoftInfo record;
-    if (index < 0 || index >= count || !inventory.GetSoftInfo(index, record)) {
-        console.err(L"index " + entry + L" is out of range (" +
-                    (count == 0 ? std::wstring(L"the inventory is empty")
-                                : L"valid indexes are 0 to " + std::to_wstring(count - 1)) +
-                    L")\n");
-        return -1;
-    }
-    if (record.Hidden) {
-        console.err(L"index " + entry + L" is not shown in the list\n");
-        return -1;
-    }
-    return index;
-}
-
 int DeleteCheckedAndReport(const Platform& platform, ReviewTree& tree, bool assumeYes, ConsoleInterrupt* interrupt,
                            const ConsoleStreams& console) {
     const MessageTexts texts = DefaultReviewMessages();
@@ -174,12 +142,13 @@ int DeleteCheckedAndReport(const Platform& platform, ReviewTree& tree, bool assu
     console.out(L"Deleted " + std::to_wstring(report.deleted) + L", scheduled for the next restart " +
                 std::to_wstring(report.scheduledAtRestart) + L", could not be removed " +
                 std::to_wstring(report.failed) + L".\n");
+    const std::wstring logLine = (report.logWritten ? L"Log: " : L"Log: could not be written: ") +
+                                 log.LogFilePath(platform.system.GetLocalTime());
     if (report.cancelled) {
-        console.out(L"Cancelled: the remaining items were left and nothing was written to the log.\n");
+        console.out(L"Cancelled: the remaining items were left. " + logLine + L"\n");
         return 1;
     }
-    console.out(texts.Text(review_message::kDeleteFinish) + L" Log: " +
-                log.LogFilePath(platform.system.GetLocalTime()) + L"\n");
+    console.out(texts.Text(review_message::kDeleteFinish) + L" " + logLine + L"\n");
     return report.failed == 0 ? 0 : 1;
 }
 

@@ -28,10 +28,6 @@ nlohmann::ordered_json ReviewTreeJson(const ReviewTree& tree);
 // Checks every item of the selection (through the window's check rules); answers how many.
 int CheckItems(ReviewTree& tree, CleanSelection selection);
 
-// A program index as typed, checked against the inventory; a message on stderr and -1 when it is not one
-// of the listed programs.
-int ParseListedIndex(const std::string& typed, const TSoftwareInfo& inventory, const ConsoleStreams& console);
-
 // Asks once unless assumeYes, deletes the checked items through the review's two-pass deletion, appends
 // the review section to the day's log and prints what went, what waits for the restart and what stayed.
 // 0 when every checked item is gone or scheduled; 1 when declined, cancelled or something stayed.

@@ -23,8 +23,37 @@ constexpr int kLastViewCode = view::kRarelyUsed;
 constexpr size_t kColumnCount = 6;
 using TableRow = std::array<std::wstring, kColumnCount>;
 
+// The widest a column's cell gets: one odd name must not pad every other row to its width.
+constexpr std::array<size_t, kColumnCount> kMaxCellWidths = {12, 60, 24, 40, 16, 24};
+constexpr wchar_t kEllipsis = L'\u2026';
+
+// Control characters would split the row or reach the terminal as commands: blanks for the spacing
+// ones, '?' for the rest.
+wchar_t VisibleStandIn(wchar_t ch) {
+    if (ch == L'\t' || ch == L'\r' || ch == L'\n' || ch == L'\v' || ch == L'\f') return L' ';
+    if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F)) return L'?';
+    return ch;
+}
+
+bool IsHighSurrogate(wchar_t ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
+
+std::wstring TableCell(const std::wstring& text, size_t maxWidth) {
+    std::wstring cell;
+    const bool cut = text.size() > maxWidth;
+    size_t keep = cut ? maxWidth - 1 : text.size();
+    if (cut && keep > 0 && IsHighSurrogate(text[keep - 1])) --keep;  // never half a character
+    cell.reserve(keep + 1);
+    for (size_t i = 0; i < keep; ++i) cell += VisibleStandIn(text[i]);
+    if (cut) cell += kEllipsis;
+    return cell;
+}
+
 TableRow RowOf(const SoftwareListItem& item) {
-    return {item.subItems[8], item.caption, item.subItems[2], item.subItems[3], item.subItems[0], item.subItems[1]};
+    const TableRow texts = {item.subItems[8], item.caption,     item.subItems[2],
+                            item.subItems[3], item.subItems[0], item.subItems[1]};
+    TableRow row;
+    for (size_t c = 0; c < kColumnCount; ++c) row[c] = TableCell(texts[c], kMaxCellWidths[c]);
+    return row;
 }
 
 }  // namespace

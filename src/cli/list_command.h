@@ -17,7 +17,8 @@ struct ListOptions {
     bool json = false;
 };
 
-// The rows as an aligned table: index, name (with "(x64)"), version, publisher, size, install date.
+// The rows as an aligned table: index, name (with "(x64)"), version, publisher, size, install date. A cell
+// wider than its column's limit (60 for the name) ends in "…"; control characters show as a blank or "?".
 std::wstring FormatListingTable(const std::vector<SoftwareListItem>& items);
 // The rows' records as a JSON array, one object per line.
 std::wstring FormatListingJson(const TSoftwareInfo& inventory, const std::vector<SoftwareListItem>& items,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli_inventory.h"
+#include "cli/program_index.h"
 #include "frame/text_encoding.h"
 #include "inventory/software_info.h"
 
@@ -24,15 +25,13 @@ std::wstring Caption(const TSoftInfo& record) {
 
 int RunRemoveEntryCommand(const Platform& platform, const RemoveEntryOptions& options, const ConsoleStreams& console) {
     TSoftwareInfo inventory(platform, PlainInventoryOptions(platform));
-    const int count = inventory.Count();
-    if (options.index < 0 || options.index >= count) {
-        console.err(L"index " + std::to_wstring(options.index) + L" is out of range (" +
-                    (count == 0 ? std::wstring(L"the inventory is empty")
-                                : L"valid indexes are 0 to " + std::to_wstring(count - 1)) +
-                    L")\n");
+    const std::wstring typed = WideFromUtf8(options.index);
+    const TypedIndex checked = CheckProgramIndex(typed, inventory);
+    if (checked.problem != IndexProblem::None && checked.problem != IndexProblem::NotListed) {
+        console.err(IndexProblemMessage(typed, checked.problem, inventory.Count()));
         return 2;
     }
-    const int index = static_cast<int>(options.index);
+    const int index = checked.index;
     TSoftInfo record;
     if (!inventory.GetSoftInfo(index, record)) {
         console.err(L"entry " + std::to_wstring(index) + L" cannot be read\n");

@@ -1,6 +1,7 @@
 #include "cli/scan_target.h"
 
 #include "cli/console_interrupt.h"
+#include "cli/program_index.h"
 #include "frame/text_encoding.h"
 
 namespace zentu {

@@ -1,10 +1,13 @@
 #include "cli/uninstall_command.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "cli/cli_inventory.h"
 #include "cli/console_interrupt.h"
+#include "cli/program_index.h"
 #include "cli/uninstall_scan.h"
+#include "force/forced_file.h"
 #include "frame/data_folder.h"
 #include "frame/text_encoding.h"
 #include "inventory/software_info.h"
@@ -24,8 +27,6 @@ bool IsYes(const std::wstring& answer) {
     return upper == L"Y" || upper == L"YES";
 }
 
-std::wstring StatusText(Status status) { return L"error " + std::to_wstring(status.code()); }
-
 std::wstring WaitEndText(UninstallOutcome::WaitEnd end) {
     switch (end) {
         case UninstallOutcome::WaitEnd::AllEnded:
@@ -43,7 +44,7 @@ std::wstring WaitEndText(UninstallOutcome::WaitEnd end) {
 }
 
 // What one program's uninstall did, in one or two lines.
-std::wstring DescribeProgram(const ProgramResult& result) {
+std::wstring DescribeProgram(const MessageTexts& texts, const ProgramResult& result) {
     const UninstallOutcome& outcome = result.outcome;
     std::wstring text = L"[" + result.name + L"] ";
     if (result.recordIndex < 0) {
@@ -63,9 +64,15 @@ std::wstring DescribeProgram(const ProgramResult& result) {
                                                    : L"extension file deleted";
                 break;
             case UninstallOutcome::Path::Uninstaller:
-                text += L"ran " + outcome.command + L"\n    ";
-                text += outcome.started ? WaitEndText(outcome.waitEnd)
-                                        : L"could not be started (" + StatusText(outcome.startStatus) + L")";
+                if (!outcome.started) {
+                    text += L"could not be started: " + StartFailureText(texts, outcome.startStatus) + L"\n    " +
+                            outcome.command;
+                } else if (UninstallerFailed(outcome)) {
+                    text +=
+                        L"ran " + outcome.command + L"\n    failed (exit code " + ExitCodeText(outcome.exitCode) + L")";
+                } else {
+                    text += L"ran " + outcome.command + L"\n    " + WaitEndText(outcome.waitEnd);
+                }
                 break;
         }
     }
@@ -87,40 +94,18 @@ bool GotStarted(const ProgramResult& result) {
     return false;
 }
 
-// Digits with an optional sign, however large.
-bool IsDecimalNumber(const std::wstring& text) {
-    size_t start = (!text.empty() && (text[0] == L'-' || text[0] == L'+')) ? 1 : 0;
-    if (start == text.size()) return false;
-    for (size_t i = start; i < text.size(); ++i) {
-        if (text[i] < L'0' || text[i] > L'9') return false;
-    }
-    return true;
-}
+// Got under way and did not end with a failure code.
+bool WentThrough(const ProgramResult& result) { return GotStarted(result) && !UninstallerFailed(result.outcome); }
 
 // The indexes as typed, checked against the inventory: a message on stderr and false for the first bad one.
+// An index typed twice is uninstalled once, where it first appears.
 bool CheckIndexes(const std::vector<std::string>& typed, const TSoftwareInfo& inventory, const ConsoleStreams& console,
                   std::vector<std::wstring>& jobs) {
-    const int count = inventory.Count();
     for (const std::string& text : typed) {
-        const std::wstring entry = WideFromUtf8(text);
-        const int index = ParseJobIndex(entry);
-        if (index < 0 && !IsDecimalNumber(entry)) {
-            console.err(L"'" + entry + L"' is not a program index (see 'zentu-cli list')\n");
-            return false;
-        }
-        TSoftInfo record;
-        if (index < 0 || index >= count || !inventory.GetSoftInfo(index, record)) {
-            console.err(L"index " + entry + L" is out of range (" +
-                        (count == 0 ? std::wstring(L"the inventory is empty")
-                                    : L"valid indexes are 0 to " + std::to_wstring(count - 1)) +
-                        L")\n");
-            return false;
-        }
-        if (record.Hidden) {
-            console.err(L"index " + entry + L" is not shown in the list\n");
-            return false;
-        }
-        jobs.push_back(std::to_wstring(index));
+        const int index = ParseListedIndex(text, inventory, console);
+        if (index < 0) return false;
+        const std::wstring job = std::to_wstring(index);
+        if (std::find(jobs.begin(), jobs.end(), job) == jobs.end()) jobs.push_back(job);
     }
     return true;
 }
@@ -166,6 +151,13 @@ int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServi
             console.err(L"no such file: " + jobs.front() + L"\n");
             return 1;
         }
+        // The desktop's forced uninstall asks the same question.
+        if (!IsForcedFileAllowed(platform, jobs.front())) {
+            console.err(L"refused: " + jobs.front() +
+                        L": a forced uninstall never removes a file in the Windows folder or another protected "
+                        L"folder (give the file's full path)\n");
+            return 1;
+        }
     } else if (!CheckIndexes(options.indexes, inventory, console, jobs)) {
         return 2;
     }
@@ -198,10 +190,12 @@ int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServi
     run.RestorePointTitle().SetOnChange([&](const std::wstring& caption) {
         if (caption == restoreFinished || caption == restoreSkipped) console.out(caption + L"\n");
     });
-    bool anyStarted = false;
+    int programs = 0;
+    int notThrough = 0;
     run.SetProgramObserver([&](const ProgramResult& result) {
-        anyStarted = anyStarted || GotStarted(result);
-        console.out(DescribeProgram(result));
+        ++programs;
+        if (!WentThrough(result)) ++notThrough;
+        console.out(DescribeProgram(run.Texts(), result));
     });
 
     run.SetJobList(&jobs, forcedFile ? job_kind::kForcedFile : job_kind::kPrograms);
@@ -215,8 +209,14 @@ int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServi
         console.out(L"Cancelled: the remaining programs were not started and nothing was written to the log.\n");
         return 1;
     }
-    console.out(run.FinishedText() + L" Log: " + log.LogFilePath(platform.system.GetLocalTime()) + L"\n");
-    const int uninstallCode = anyStarted ? 0 : 1;
+    const std::wstring logPath = log.LogFilePath(platform.system.GetLocalTime());
+    console.out(run.FinishedText() + (run.LogWritten() ? L" Log: " : L" Log: could not be written: ") + logPath +
+                L"\n");
+    if (notThrough > 0) {
+        console.out(std::to_wstring(notThrough) + L" of " + std::to_wstring(programs) +
+                    L" uninstalls failed or could not be started.\n");
+    }
+    const int uninstallCode = programs > 0 && notThrough == 0 ? 0 : 1;
     if (!options.scan) return uninstallCode;
     // Scanned even when no uninstaller started: what it would have removed is still there.
     const int scanCode =

@@ -33,8 +33,9 @@ struct UninstallOptions {
 // Adds the subcommand to the console's parser; the options are filled when it parses.
 CLI::App* RegisterUninstallCommand(CLI::App& app, UninstallOptions& options);
 
-// Exit codes: 0 the run went through; 1 nothing could be started (declined, no uninstaller started,
-// no such file) or cancelled; 2 wrong arguments or an index out of range.
+// Exit codes: 0 the run went through; 1 declined, cancelled, a file that is missing or may not be removed by
+// force, or an uninstaller that could not be started or ended with a failure code; 2 wrong arguments or an
+// index out of range.
 int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServices& services,
                            const UninstallOptions& options, const ConsoleStreams& console);
 

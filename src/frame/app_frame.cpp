@@ -145,20 +145,6 @@ constexpr std::array<Macro, 44> kMacros = {{
     {L"%LOCALAPPDATA%", Source::Folder, 13, kNoFolder},
 }};
 
-// Every occurrence of upperMacro in path, found in the upper-cased copy (same length, same positions).
-std::wstring ReplaceIgnoringCase(const std::wstring& path, const std::wstring& upperPath, std::wstring_view upperMacro,
-                                 const std::wstring& replacement) {
-    std::wstring out;
-    size_t start = 0;
-    for (size_t at = upperPath.find(upperMacro); at != std::wstring::npos; at = upperPath.find(upperMacro, start)) {
-        out.append(path, start, at - start);
-        out += replacement;
-        start = at + upperMacro.size();
-    }
-    out.append(path, start, std::wstring::npos);
-    return out;
-}
-
 // The folder part of a file path, with its separator ("" without one).
 std::wstring FolderOf(const std::wstring& filePath) {
     const size_t cut = filePath.find_last_of(L"\\:");
@@ -245,8 +231,8 @@ void TAppFrame::ExpandMacros(std::wstring& path, std::wstring& allUsersPath) con
                 break;
         }
         if (macro.allUsersKind != kNoFolder)
-            allUsersPath = ReplaceIgnoringCase(path, upperPath, macro.name, GetCommonFolder(macro.allUsersKind));
-        path = ReplaceIgnoringCase(path, upperPath, macro.name, folder);
+            allUsersPath = ReplaceAllIgnoringCase(path, macro.name, GetCommonFolder(macro.allUsersKind));
+        path = ReplaceAllIgnoringCase(path, macro.name, folder);
         return;
     }
 }

@@ -134,14 +134,24 @@ TExtIniFile::TExtIniFile(wchar_t decimalSeparator) : decimalSeparator_(decimalSe
 
 TExtIniFile::TExtIniFile(const System& system) : decimalSeparator_(system.GetLocaleFormats().decimalSeparator) {}
 
-TExtIniFile::TExtIniFile(const TExtIniFile& other) : decimalSeparator_(other.decimalSeparator_), sections_(other.sections_) {
+TExtIniFile::TExtIniFile(const TExtIniFile& other)
+    : decimalSeparator_(other.decimalSeparator_),
+      leadingLines_(other.leadingLines_),
+      sections_(other.sections_),
+      encoding_(other.encoding_),
+      modified_(other.modified_),
+      loadedFrom_(other.loadedFrom_) {
     RebuildIndex();
 }
 
 TExtIniFile& TExtIniFile::operator=(const TExtIniFile& other) {
     if (this != &other) {
         decimalSeparator_ = other.decimalSeparator_;
+        leadingLines_ = other.leadingLines_;
         sections_ = other.sections_;
+        encoding_ = other.encoding_;
+        modified_ = other.modified_;
+        loadedFrom_ = other.loadedFrom_;
         RebuildIndex();
     }
     return *this;
@@ -156,10 +166,14 @@ void TExtIniFile::LoadFromFile(const FileSystem& files, const System& system, co
     std::string bytes;
     if (!files.ReadWholeFile(path, bytes).ok()) return;
     LoadFromBytes(system, bytes);
+    loadedFrom_ = path;
 }
 
 void TExtIniFile::LoadFromBytes(const System& system, std::string_view bytes) {
     SetStrings(SplitLines(DecodeText(system, bytes)));
+    const bool utf16 = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") encoding_ = Encoding::Utf8;
+    if (utf16) encoding_ = Encoding::Utf16;
 }
 
 std::string TExtIniFile::SaveToBytes(const System& system) const {
@@ -167,10 +181,17 @@ std::string TExtIniFile::SaveToBytes(const System& system) const {
     GetStrings(lines);
     std::wstring text;
     for (const auto& line : lines) text += line + L"\r\n";
-    return system.ToAnsi(text);
+    if (encoding_ == Encoding::Utf8) return "\xEF\xBB\xBF" + Utf8FromWide(text);
+    if (encoding_ == Encoding::Ansi) {
+        std::string ansi = system.ToAnsi(text);
+        if (system.FromAnsi(ansi) == text) return ansi;
+    }
+    return "\xFF\xFE" + Utf16LeBytesFromWide(text);
 }
 
 void TExtIniFile::SaveToFile(FileSystem& files, const System& system, const std::wstring& path) const {
+    // Rewriting an unchanged file gains nothing and could only lose what it holds.
+    if (!modified_ && !loadedFrom_.empty() && EqualsIgnoreCase(loadedFrom_, path) && files.FileExists(path)) return;
     files.WriteWholeFile(path, SaveToBytes(system));
 }
 
@@ -179,15 +200,21 @@ void TExtIniFile::SetStrings(const std::vector<std::wstring>& lines) {
     Section* current = nullptr;
     for (const auto& raw : lines) {
         std::wstring text = TrimBlanks(raw);
-        if (text.empty() || text.front() == L';') continue;
+        if (text.empty()) continue;
         if (text.front() == L'[' && text.back() == L']' && text.size() >= 2) {
             current = &AddSection(TrimBlanks(std::wstring_view(text).substr(1, text.size() - 2)));
             continue;
         }
-        if (!current) continue;  // text before the first section
+        if (!current) {  // kept as written, never read
+            leadingLines_.push_back(std::move(text));
+            continue;
+        }
         Line line;
         const size_t equals = text.find(L'=');
-        if (equals == std::wstring::npos) {
+        if (text.front() == L';') {
+            line.value = std::move(text);
+            line.comment = true;
+        } else if (equals == std::wstring::npos) {
             line.value = std::move(text);
         } else {
             line.name = TrimBlanks(std::wstring_view(text).substr(0, equals));
@@ -197,10 +224,11 @@ void TExtIniFile::SetStrings(const std::vector<std::wstring>& lines) {
         }
         current->lines.push_back(std::move(line));
     }
+    modified_ = false;
 }
 
 void TExtIniFile::GetStrings(std::vector<std::wstring>& lines) const {
-    lines.clear();
+    lines = leadingLines_;
     for (const Section& section : sections_) {
         lines.push_back(L"[" + section.name + L"]");
         for (const Line& line : section.lines) lines.push_back(line.Text());
@@ -233,13 +261,19 @@ std::wstring TExtIniFile::ReadString(const std::wstring& section, const std::wst
 
 void TExtIniFile::WriteString(const std::wstring& section, const std::wstring& name, const std::wstring& value) {
     Section* found = FindSection(section);
-    if (!found) found = &AddSection(section);
+    if (!found) {
+        found = &AddSection(section);
+        modified_ = true;
+    }
     const std::wstring upperName = UpperCase(name);
     if (Line* line = found->Find(upperName)) {
-        *line = Line{name, value, upperName, true};  // the whole line is replaced, the name as written now
+        if (line->name == name && line->value == value) return;
+        *line = Line{name, value, upperName, true, false};  // the whole line is replaced, the name as written now
+        modified_ = true;
         return;
     }
-    found->lines.push_back(Line{name, value, upperName, true});
+    found->lines.push_back(Line{name, value, upperName, true, false});
+    modified_ = true;
 }
 
 void TExtIniFile::ReadSection(const std::wstring& section, std::vector<std::wstring>& names) const {
@@ -257,7 +291,8 @@ void TExtIniFile::ReadSections(std::vector<std::wstring>& sections) const {
 void TExtIniFile::ReadSectionValues(const std::wstring& section, std::vector<std::wstring>& lines) const {
     lines.clear();
     if (const Section* found = FindSection(section))
-        for (const Line& line : found->lines) lines.push_back(line.Text());
+        for (const Line& line : found->lines)
+            if (!line.comment) lines.push_back(line.Text());
 }
 
 void TExtIniFile::EraseSection(const std::wstring& section) {
@@ -266,6 +301,7 @@ void TExtIniFile::EraseSection(const std::wstring& section) {
     sections_.erase(found->second.front());
     found->second.erase(found->second.begin());
     if (found->second.empty()) index_.erase(found);
+    modified_ = true;
 }
 
 void TExtIniFile::DeleteKey(const std::wstring& section, const std::wstring& name) {
@@ -275,6 +311,7 @@ void TExtIniFile::DeleteKey(const std::wstring& section, const std::wstring& nam
     for (auto it = found->lines.begin(); it != found->lines.end(); ++it) {
         if (it->hasValue && it->upperName == upperName) {
             found->lines.erase(it);
+            modified_ = true;
             return;
         }
     }
@@ -282,7 +319,11 @@ void TExtIniFile::DeleteKey(const std::wstring& section, const std::wstring& nam
 
 void TExtIniFile::Clear() {
     index_.clear();
+    leadingLines_.clear();
     sections_.clear();
+    encoding_ = Encoding::Ansi;
+    loadedFrom_.clear();
+    modified_ = true;
 }
 
 bool TExtIniFile::ValueExists(const std::wstring& section, const std::wstring& name) const {

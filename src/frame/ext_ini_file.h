@@ -13,8 +13,10 @@
 
 namespace zentu {
 
-// Holds the whole file: sections in file order, each with its lines in file order. Section and key
-// names compare ignoring case. Nothing is written until SaveToFile. Not for sharing between threads.
+// Holds the whole file: sections in file order, each with its lines in file order, comments and the
+// text before the first section included, so that a write keeps what the program does not read.
+// Section and key names compare ignoring case. Nothing is written until SaveToFile. Not for sharing
+// between threads.
 class TExtIniFile {
 public:
     // Floating-point values (and date-times) are written and read with this decimal separator.
@@ -32,17 +34,23 @@ public:
     void LoadFromFile(const FileSystem& files, const System& system, const std::wstring& path);
     // The same from bytes (the rest of a stream): byte-order mark UTF-8, UTF-16 LE/BE, else ANSI.
     void LoadFromBytes(const System& system, std::string_view bytes);
-    // Writes ANSI text in the system code page, no byte-order mark, CR LF; failures are swallowed.
+    // Writes the text with CR LF; failures are swallowed. Nothing is written when the content is the
+    // one loaded from that same file and no value changed since, so a file is not rewritten on reading.
     void SaveToFile(FileSystem& files, const System& system, const std::wstring& path) const;
-    // The text SaveToFile writes, as bytes.
+    // The text SaveToFile writes, as bytes: in the encoding it was loaded in (UTF-8 and UTF-16 with
+    // their byte-order marks; UTF-16 BE is written LE), else in the ANSI code page, no byte-order mark;
+    // text that the code page cannot hold makes it UTF-16 LE with its mark instead of becoming "?".
     std::string SaveToBytes(const System& system) const;
 
-    // Clears and parses: lines trimmed, empty and ';' lines skipped, "[name]" always starts a section
-    // (a repeated name too; lookups find the first), lines before the first section dropped,
-    // "name = value" stored trimmed as "name=value", other lines kept as they are.
+    // Clears and parses: lines trimmed, empty lines skipped, "[name]" always starts a section (a repeated
+    // name too; lookups find the first), "name = value" stored trimmed as "name=value", ';' comments and
+    // other lines kept as they are (those before the first section too).
     void SetStrings(const std::vector<std::wstring>& lines);
-    // "[name]", the section's lines, an empty line; for every section in order.
+    // The lines before the first section, then "[name]", the section's lines, an empty line; for every
+    // section in order.
     void GetStrings(std::vector<std::wstring>& lines) const;
+    // A value was written or removed since the content was loaded or parsed.
+    bool Modified() const { return modified_; }
 
     std::wstring ReadString(const std::wstring& section, const std::wstring& name,
                             const std::wstring& defaultValue) const;
@@ -52,7 +60,7 @@ public:
     // Names of the section's name-value lines in order; empty when the section is missing.
     void ReadSection(const std::wstring& section, std::vector<std::wstring>& names) const;
     void ReadSections(std::vector<std::wstring>& sections) const;
-    // Copies of the section's lines ("name=value" or bare text).
+    // Copies of the section's lines ("name=value" or bare text), comments left out.
     void ReadSectionValues(const std::wstring& section, std::vector<std::wstring>& lines) const;
     // Removes the first section of that name.
     void EraseSection(const std::wstring& section);
@@ -84,8 +92,10 @@ private:
         std::wstring value;      // after it, or the whole bare text
         std::wstring upperName;  // lookup key
         bool hasValue = false;   // a name-value line
+        bool comment = false;    // a ';' line: written back, never read as a value or text
         std::wstring Text() const;
     };
+    enum class Encoding { Ansi, Utf8, Utf16 };
     struct Section {
         std::wstring name;
         std::vector<Line> lines;
@@ -100,7 +110,11 @@ private:
     void RebuildIndex();
 
     wchar_t decimalSeparator_;
+    std::vector<std::wstring> leadingLines_;  // before the first section
     SectionList sections_;
+    Encoding encoding_ = Encoding::Ansi;
+    bool modified_ = false;
+    std::wstring loadedFrom_;  // the file the content was read from, until it is parsed anew
     // Upper-cased name -> the sections of that name in file order; the first is the one found.
     std::unordered_map<std::wstring, std::vector<SectionList::iterator>> index_;
 };

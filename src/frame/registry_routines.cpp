@@ -90,8 +90,13 @@ bool RegDeleteKey(Registry& registry, RootKey root, const std::wstring& keyPath,
     const std::wstring path = RelativeToRoot(keyPath);
     // An empty path names the root itself: never delete a whole hive.
     if (root == RootKey::Invalid || path.empty()) return false;
-    const Status status = registry.DeleteTree(root, path, ViewFor(view64));
-    return status.ok() || status.notFound();
+    const RegView view = ViewFor(view64);
+    registry.DeleteTree(root, path, view);
+    // Whatever the deletion answered, only a key that is gone afterwards counts: a "not found" met on the way
+    // (a link naming a missing key) or a deletion that went somewhere else leaves the key in place.
+    Status after;
+    registry.OpenKey(root, path, view, RegAccess::Read, &after, RegOpen::NoFollow);
+    return after.notFound();
 }
 
 bool RegDeleteKeyByName(Registry& registry, const std::wstring& rootName, const std::wstring& keyPath, bool view64) {
@@ -102,9 +107,12 @@ bool RegDeleteValue(Registry& registry, RootKey root, const std::wstring& keyPat
                     bool view64) {
     if (root == RootKey::Invalid) return false;
     Status status;
-    auto key = registry.OpenKey(root, RelativeToRoot(keyPath), ViewFor(view64), RegAccess::ReadWrite, &status);
+    auto key = registry.OpenKey(root, RelativeToRoot(keyPath), ViewFor(view64), RegAccess::ReadWrite, &status,
+                                RegOpen::NoFollow);
     // A missing key holds no value; a key that exists but refuses writing keeps its value, which is a failure.
     if (!key) return status.notFound();
+    // The value would be another key's: deleting through a link is never done.
+    if (key->IsLink()) return false;
     status = key->DeleteValue(valueName);
     return status.ok() || status.notFound();
 }
@@ -115,16 +123,24 @@ int EnumRegistryKeyTree(Registry& registry, const std::wstring& rootName, const 
     if (root == RootKey::Invalid) return static_cast<int>(keys.size());
     const RegView view = ViewFor(view64);
     // Walk from the start key's own entry, so that entries the caller had already are not expanded again.
-    size_t next = keys.size();
+    // Below the start key nothing is opened through a link, so the walk stays in the start key's own tree.
+    const size_t start = keys.size();
     keys.push_back(startKey);
+    std::vector<int> depths{0};  // of keys[start + i]
     std::vector<std::wstring> subKeys;
-    for (; next < keys.size(); ++next) {
-        auto key = registry.OpenKey(root, RelativeToRoot(keys[next]), view, RegAccess::Read);
-        if (!key) continue;
+    for (size_t next = start; next < keys.size(); ++next) {
+        const int depth = depths[next - start];
+        if (depth >= kMaxRegistryWalkDepth) continue;
+        auto key = registry.OpenKey(root, RelativeToRoot(keys[next]), view, RegAccess::Read, nullptr,
+                                    depth == 0 ? RegOpen::FollowLink : RegOpen::NoFollow);
+        if (!key || key->IsLink()) continue;
         subKeys.clear();
         if (!key->EnumSubKeys(subKeys).ok()) continue;
         const std::wstring prefix = keys[next].empty() || keys[next].back() == L'\\' ? keys[next] : keys[next] + L'\\';
-        for (const auto& name : subKeys) keys.push_back(prefix + name);
+        for (const auto& name : subKeys) {
+            keys.push_back(prefix + name);
+            depths.push_back(depth + 1);
+        }
     }
     return static_cast<int>(keys.size());
 }

@@ -43,17 +43,20 @@ bool RegValueExists(Registry& registry, const std::wstring& rootName, const std:
 bool RegValueExists(Registry& registry, RootKey root, const std::wstring& keyPath, const std::wstring& valueName,
                     bool view64);
 
-// Deletes the key with everything below it. True when deleted or when it did not exist; false on an
-// invalid root, an empty key path (that would be the whole root) or a failed deletion.
+// Deletes the key with everything below it, a link as a link (never what it names). True when the key is
+// gone afterwards (deleted, or it did not exist); false on an invalid root, an empty key path (that would be
+// the whole root) or a key still there.
 bool RegDeleteKeyByName(Registry& registry, const std::wstring& rootName, const std::wstring& keyPath, bool view64);
 bool RegDeleteKey(Registry& registry, RootKey root, const std::wstring& keyPath, bool view64);
 // Deletes one value ("" is the default value). True when deleted, when the value or the key does not
-// exist; false on an invalid root, a key that exists but cannot be opened for writing, or a failed deletion.
+// exist; false on an invalid root, a key that exists but cannot be opened for writing, a key that is a
+// link (the value would be another key's), or a failed deletion.
 bool RegDeleteValue(Registry& registry, RootKey root, const std::wstring& keyPath, const std::wstring& valueName,
                     bool view64);
 
 // Appends the start key and then every key below it, breadth first in registry order, each as a full
-// path below the root (entry + "\" + subkey name). Entries that cannot be opened stay unexpanded.
+// path below the root (entry + "\" + subkey name). Entries that cannot be opened, links (listed, never
+// followed) and keys kMaxRegistryWalkDepth below the start stay unexpanded.
 // Returns the size of the list afterwards; on an invalid root nothing is appended.
 int EnumRegistryKeyTree(Registry& registry, const std::wstring& rootName, const std::wstring& startKey,
                         std::vector<std::wstring>& keys, bool view64);

@@ -191,4 +191,38 @@ std::wstring WideFromUtf16Bytes(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
+std::string Utf16LeBytesFromWide(std::wstring_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    auto unit = [&bytes](uint32_t value) {
+        bytes.push_back(static_cast<char>(value & 0xFF));
+        bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
+    };
+    for (wchar_t ch : text) {
+        const auto code = static_cast<uint32_t>(ch);
+        if (code > 0xFFFF) {
+            unit(0xD800 + ((code - 0x10000) >> 10));
+            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            unit(code);
+        }
+    }
+    return bytes;
+}
+
+std::wstring ReplaceAllIgnoringCase(const std::wstring& text, std::wstring_view upperName,
+                                    const std::wstring& replacement) {
+    if (upperName.empty()) return text;
+    const std::wstring upper = UpperCase(text);  // same length, same positions
+    std::wstring out;
+    size_t start = 0;
+    for (size_t at = upper.find(upperName); at != std::wstring::npos; at = upper.find(upperName, start)) {
+        out.append(text, start, at - start);
+        out += replacement;
+        start = at + upperName.size();
+    }
+    out.append(text, start, std::wstring::npos);
+    return out;
+}
+
 }  // namespace zentu

@@ -22,8 +22,13 @@ std::wstring WithTrailingBackslash(std::wstring_view path);
 
 // Blanks and control characters (everything up to U+0020) removed at both ends.
 std::wstring TrimBlanks(std::wstring_view text);
+// Every occurrence of upperName (upper-case) in text, found ignoring case, replaced by replacement.
+std::wstring ReplaceAllIgnoringCase(const std::wstring& text, std::wstring_view upperName,
+                                    const std::wstring& replacement);
 // UTF-16 bytes (little- or big-endian) to text; an odd trailing byte is dropped, unpaired surrogates
 // become U+FFFD where wchar_t holds whole code points.
 std::wstring WideFromUtf16Bytes(std::string_view bytes, bool bigEndian);
+// Text to UTF-16 LE bytes, no byte-order mark; a code point above U+FFFF becomes a surrogate pair.
+std::string Utf16LeBytesFromWide(std::wstring_view text);
 
 }  // namespace zentu

@@ -106,6 +106,19 @@ std::wstring CleanCommand(const TAppFrame& frame, std::wstring text, LauncherTes
     return TrimBlanks(text);
 }
 
+std::wstring ExpandUninstallCommand(const Platform& platform, const TAppFrame& frame, const std::wstring& command) {
+    std::wstring expanded;
+    if (command.find(L'%') == std::wstring::npos || !platform.system.ExpandEnvironmentStrings(command, expanded))
+        expanded = command;
+    // Without a SystemDrive variable the folder macros would put the whole system folder there.
+    if (UpperCase(expanded).find(L"%SYSTEMDRIVE%") != std::wstring::npos) {
+        const std::wstring systemFolder = platform.system.GetSystemFolder();
+        if (systemFolder.size() >= 2 && systemFolder[1] == L':')
+            expanded = ReplaceAllIgnoringCase(expanded, L"%SYSTEMDRIVE%", systemFolder.substr(0, 2));
+    }
+    return frame.ExpandMacros(expanded);
+}
+
 TDateTime GetUninstallerFileDate(const Platform& platform, const TSoftInfo& record) {
     return GetUninstallerFileDate(platform, SourceOfRecord(record));
 }

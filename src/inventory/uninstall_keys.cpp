@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "frame/date_time.h"
@@ -174,23 +175,34 @@ void ScanKey(const Platform& platform, std::vector<TSoftInfo>& list, const std::
 }
 
 // Breadth first below the uninstall key, the key itself first; each key is opened once for its
-// subkeys and its values.
+// subkeys and its values. Below the uninstall key no link is followed (a link back to it would list the
+// machine's programs again and again) and the walk stops kMaxRegistryWalkDepth levels down.
 void ScanRoot(const Platform& platform, std::vector<TSoftInfo>& list, RootKey root, bool view64, TDateTime now,
               const LocaleFormats& formats) {
+    struct Pending {
+        std::wstring keyPath;
+        int depth = 0;
+    };
     const std::wstring rootName = RootKeyName(root);
-    std::vector<std::wstring> keys{kUninstallKey};
+    std::vector<Pending> keys{{kUninstallKey, 0}};
+    std::unordered_set<std::wstring> visited;
     std::vector<std::wstring> subKeys;
     std::vector<RegValue> values;
     for (size_t next = 0; next < keys.size(); ++next) {
         // Copied: appending subkeys may move the list.
-        const std::wstring keyPath = keys[next];
-        auto key = platform.registry.OpenKey(root, keyPath.substr(1), ViewFor(view64), RegAccess::Read);
-        if (!key) continue;  // vanished or refused: no values, so no record
+        const Pending current = keys[next];
+        if (!visited.insert(UpperCase(current.keyPath)).second) continue;
+        auto key = platform.registry.OpenKey(root, current.keyPath.substr(1), ViewFor(view64), RegAccess::Read,
+                                             nullptr, current.depth == 0 ? RegOpen::FollowLink : RegOpen::NoFollow);
+        if (!key || key->IsLink()) continue;  // vanished, refused or a link: no values, so no record
         values.clear();
-        if (key->EnumValues(values).ok()) ScanKey(platform, list, values, rootName, keyPath, view64, now, formats);
+        if (key->EnumValues(values).ok()) {
+            ScanKey(platform, list, values, rootName, current.keyPath, view64, now, formats);
+        }
+        if (current.depth >= kMaxRegistryWalkDepth) continue;
         subKeys.clear();
         if (!key->EnumSubKeys(subKeys).ok()) continue;
-        for (const auto& subKey : subKeys) keys.push_back(keyPath + L'\\' + subKey);
+        for (const auto& subKey : subKeys) keys.push_back({current.keyPath + L'\\' + subKey, current.depth + 1});
     }
 }
 

@@ -24,6 +24,8 @@ Status FileSystem::GetShortPath(const std::wstring& path, std::wstring& shortPat
     return status;
 }
 
+Status FileSystem::MoveReplacing(const std::wstring&, const std::wstring&) { return Status(err::kNotSupported); }
+
 Status FileSystem::GetLongPath(const std::wstring& path, std::wstring& longPath) const {
     uint32_t attributes = 0;
     Status status = path.empty() ? Status::NotFound() : GetAttributes(path, attributes);

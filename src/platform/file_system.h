@@ -58,6 +58,10 @@ public:
     virtual Status DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) = 0;
     virtual Status ReadWholeFile(const std::wstring& path, std::string& bytes) const = 0;
     virtual Status WriteWholeFile(const std::wstring& path, const std::string& bytes) = 0;
+    // Puts the file source in target's place in one step: target (a file, if any) is replaced whole or
+    // stays as it was, and the move is on disk when this answers. A read-only target is never replaced.
+    // This default answers kNotSupported, for wrappers that have no use for it.
+    virtual Status MoveReplacing(const std::wstring& source, const std::wstring& target);
     // The short (8.3) form of an existing path (GetShortPathName). This default answers the path
     // itself, as a volume without short names does.
     virtual Status GetShortPath(const std::wstring& path, std::wstring& shortPath) const;

@@ -10,6 +10,11 @@
 
 namespace zentu {
 
+namespace process_err {
+// ERROR_BUSY: the first process has not ended, so it has no exit code yet.
+inline constexpr uint32_t kStillRunning = 170;
+}  // namespace process_err
+
 // A job object holding a started command and everything it starts. Closing it (destruction)
 // closes the job, process and thread handles; it does not end the processes.
 class Job {
@@ -23,15 +28,18 @@ public:
     // True while the first process started has not ended.
     virtual bool IsMainProcessRunning() const = 0;
     virtual uint32_t MainProcessId() const = 0;
+    // The exit code of the first process (the one the command started) once it has ended; an NTSTATUS
+    // such as 0xC0000005 when it crashed. process_err::kStillRunning while it runs, else the system's error.
+    virtual Status MainProcessExitCode(uint32_t& code) const = 0;
 
 protected:
     Job() = default;
 };
 
 struct StartOptions {
-    int showCommand = 1;             // SW_SHOWNORMAL
-    bool breakawayFromJob = false;   // CREATE_BREAKAWAY_FROM_JOB
-    std::wstring workingFolder;      // empty: the caller's current folder
+    int showCommand = 1;            // SW_SHOWNORMAL
+    bool breakawayFromJob = false;  // CREATE_BREAKAWAY_FROM_JOB
+    std::wstring workingFolder;     // empty: the caller's current folder
 };
 
 class Processes {

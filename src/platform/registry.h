@@ -27,6 +27,16 @@ inline RegView ViewFor(bool view64) { return view64 ? RegView::Wow64_64 : RegVie
 
 enum class RegAccess { Read, ReadWrite };
 
+// A registry link is a key whose "SymbolicLinkValue" (REG_LINK) names another key, anywhere in the
+// registry. Opening one opens the key it names, or with NoFollow the link itself. Only the path's last
+// key is concerned: links on the way are always followed. Walks open what they enumerate with NoFollow,
+// so that a link never takes them into another program's tree or round a loop.
+enum class RegOpen { FollowLink, NoFollow };
+
+// How many levels below its start key a walk (or a tree deletion) goes: real trees are a few levels
+// deep, so a deeper one is a loop or an attack, never data to read through.
+inline constexpr int kMaxRegistryWalkDepth = 64;
+
 // Value types, numbered as the registry numbers them.
 enum class RegType : uint32_t {
     None = 0,
@@ -84,6 +94,8 @@ public:
     // Deleting a missing value gives notFound().
     virtual Status DeleteValue(const std::wstring& name) = 0;
     virtual Status CountSubKeysAndValues(uint32_t& subKeys, uint32_t& values) const = 0;
+    // True for a link opened with RegOpen::NoFollow: it has no sub-keys, only its SymbolicLinkValue.
+    virtual bool IsLink() const = 0;
 
 protected:
     RegistryKey() = default;
@@ -95,13 +107,18 @@ public:
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
-    // Opens an existing key; null with status notFound() when it does not exist.
+    // Opens an existing key; null with status notFound() when it does not exist (a link naming a missing
+    // key included, unless opened with NoFollow).
     virtual std::unique_ptr<RegistryKey> OpenKey(RootKey root, const std::wstring& path, RegView view,
-                                                 RegAccess access, Status* status = nullptr) = 0;
+                                                 RegAccess access, Status* status = nullptr,
+                                                 RegOpen open = RegOpen::FollowLink) = 0;
     // Opens or creates the key with its missing parents, for writing.
     virtual std::unique_ptr<RegistryKey> CreateKey(RootKey root, const std::wstring& path, RegView view,
                                                    Status* status = nullptr) = 0;
-    // Deletes the key and its whole tree; notFound() when it did not exist.
+    // Deletes the key and its whole tree without following links: a link (the key itself or one below it)
+    // is deleted as a link, never the key it names. A tree deeper than kMaxRegistryWalkDepth below the key
+    // fails with err::kStackOverflow and keeps the keys that hold what it could not reach. notFound() when
+    // the key did not exist.
     virtual Status DeleteTree(RootKey root, const std::wstring& path, RegView view) = 0;
 
 protected:

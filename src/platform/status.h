@@ -22,6 +22,7 @@ inline constexpr uint32_t kMoreData = 234;
 inline constexpr uint32_t kNoMoreItems = 259;
 inline constexpr uint32_t kInvalidData = 13;
 inline constexpr uint32_t kSharingViolation = 32;
+inline constexpr uint32_t kStackOverflow = 1001;  // "recursion too deep": a tree past the walk's bound
 inline constexpr uint32_t kKeyDeleted = 1018;
 }  // namespace err
 

@@ -34,6 +34,7 @@ bool IsCheckedItem(const ReviewNode& node) { return node.StateIndex == check_sta
 struct PendingFolder {
     std::wstring path;
     size_t lineIndex = 0;
+    bool tried = false;
 };
 
 class TwoPassDeletion {
@@ -51,6 +52,7 @@ public:
 
         FirstPass(tree);
         if (!report_.cancelled) SecondPass();
+        if (report_.cancelled) DropUntriedFolderLines();
 
         progress_.SetPosition(100);
         progress_.SetPathLabel(L"");
@@ -132,7 +134,9 @@ private:
         } else if (data.Kind == tree_data_kind::kFile && data.FileKind == file_kind::kFile) {
             ShowItem(data.FilePath, true);
             const DeletionResult result = DeleteFileNowOrAtRestart(data.FilePath);
-            report_.logLines.push_back(ResultLine(review_message::kDeleteFile, data.FilePath, result));
+            const wchar_t* doneKey = result == DeletionResult::ScheduledAtRestart ? review_message::kDeleteFileAtRestart
+                                                                                  : review_message::kDeleteFile;
+            report_.logLines.push_back(ResultLine(doneKey, data.FilePath, result));
             Record(DeletedItemKind::File, data.FilePath, result);
         } else if (data.Kind == tree_data_kind::kFile && data.FileKind == file_kind::kFolder) {
             // Its line is settled in the second pass, once it is known whether the folder went.
@@ -141,11 +145,31 @@ private:
         }
     }
 
+    // Gone means absent afterwards: a call that answers success for an item that is still there
+    // (a name the system read differently) must not be logged as deleted.
+    bool GoneNow(const std::wstring& path, Status status) const {
+        if (status.notFound()) return true;
+        return status.ok() && !platform_.files.Exists(path);
+    }
+
     DeletionResult DeleteFileNowOrAtRestart(const std::wstring& path) {
-        const Status status = platform_.files.DeleteFile(path);
-        if (status.ok() || status.notFound()) return DeletionResult::Deleted;
+        uint32_t attributes = 0;
+        // A read-only file refuses deletion; the tree deletion clears the bit too.
+        if (platform_.files.GetAttributes(path, attributes).ok() && (attributes & attr::kReadOnly) != 0)
+            platform_.files.SetAttributes(path, attributes & ~attr::kReadOnly);
+        if (GoneNow(path, platform_.files.DeleteFile(path))) return DeletionResult::Deleted;
         return DelayDeleteFile(platform_, path, L"", kDelayDelete) ? DeletionResult::ScheduledAtRestart
                                                                    : DeletionResult::Failed;
+    }
+
+    // After a cancel the folders not reached keep no line: the section tells only what was done.
+    void DropUntriedFolderLines() {
+        std::vector<size_t> untried;
+        for (const PendingFolder& folder : folders_)
+            if (!folder.tried) untried.push_back(folder.lineIndex);
+        std::sort(untried.begin(), untried.end());
+        for (auto it = untried.rbegin(); it != untried.rend(); ++it)
+            report_.logLines.erase(report_.logLines.begin() + static_cast<std::ptrdiff_t>(*it));
     }
 
     void SecondPass() {
@@ -153,12 +177,13 @@ private:
         std::stable_sort(folders_.begin(), folders_.end(), [](const PendingFolder& a, const PendingFolder& b) {
             return PathDepth(a.path) > PathDepth(b.path);
         });
-        for (const PendingFolder& folder : folders_) {
+        for (PendingFolder& folder : folders_) {
             if (Cancelled()) return;
+            folder.tried = true;
             ShowItem(folder.path, false);
-            const Status status = platform_.files.RemoveEmptyFolder(folder.path);
-            const DeletionResult result =
-                status.ok() || status.notFound() ? DeletionResult::Deleted : DeletionResult::Failed;
+            const DeletionResult result = GoneNow(folder.path, platform_.files.RemoveEmptyFolder(folder.path))
+                                              ? DeletionResult::Deleted
+                                              : DeletionResult::Failed;
             report_.logLines[folder.lineIndex] = ResultLine(review_message::kDeleteFolder, folder.path, result);
             Record(DeletedItemKind::Folder, folder.path, result);
         }
@@ -181,11 +206,13 @@ std::wstring TextBeforeCount(const std::wstring& text) { return text.substr(0, t
 DeletionReport DeleteCheckedItems(const Platform& platform, ReviewTree& tree, const MessageTexts& texts,
                                   DeletionProgress& progress, LogAppender& log, const DeletionOptions& options) {
     DeletionReport report = TwoPassDeletion(platform, texts, progress, options).Run(tree);
-    if (!report.cancelled) {
-        log.AppendToLog(report.logLines);
-        report.logWritten = true;
-        tree.Clear();
+    // What a cancel left done is logged too, marked as cut short, so no deletion goes unrecorded.
+    if (report.cancelled) {
+        report.logLines.push_back(texts.Text(review_message::kDeletionCancelled));
+        report.logLines.push_back(L"");
     }
+    report.logWritten = log.AppendToLog(report.logLines);
+    if (!report.cancelled) tree.Clear();
     return report;
 }
 

@@ -66,7 +66,7 @@ struct DeletionReport {
     int scheduledAtRestart = 0;
     int failed = 0;
     bool cancelled = false;
-    bool logWritten = false;
+    bool logWritten = false;             // the section is in the day's log (also after a cancel)
     std::vector<std::wstring> logLines;  // the review section, also when it was not written
 };
 
@@ -76,11 +76,13 @@ struct DeletionOptions {
 };
 
 // Button_DeleteClick after the confirmation. First pass over the programs: the log's header lines,
-// each checked registry value or key and each checked file (a file that cannot go now is left for the
-// next restart). Second pass: the checked folders, the deepest first so that a checked folder's
-// checked sub-folders are gone before it is tried, each removed only when empty. A checked item that
-// stays gets a "Could not delete" line instead of the line of a deleted item. Unless cancelled, the
-// section is appended to the log and the tree is emptied. Only nodes in state 2 with a record are touched.
+// each checked registry value or key and each checked file (read-only ones too; a file that cannot go
+// now is left for the next restart and gets a line of its own). Second pass: the checked folders, the
+// deepest first so that a checked folder's checked sub-folders are gone before it is tried, each removed
+// only when empty. An item counts as deleted only when it is absent afterwards; one that stays gets a
+// "Could not delete" line instead. The section is appended to the log; after a cancel it holds what was
+// done before it and a closing cancel line, and the tree is kept; otherwise the tree is emptied. Only
+// nodes in state 2 with a record are touched.
 DeletionReport DeleteCheckedItems(const Platform& platform, ReviewTree& tree, const MessageTexts& texts,
                                   DeletionProgress& progress, LogAppender& log, const DeletionOptions& options = {});
 

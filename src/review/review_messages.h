@@ -18,6 +18,11 @@ inline constexpr wchar_t kDeleteRegKey[] = L"M_DeleteRegKey";
 inline constexpr wchar_t kDeleteRegValue[] = L"M_DeleteRegValue";
 inline constexpr wchar_t kDeleteFile[] = L"M_DeleteFile";
 inline constexpr wchar_t kDeleteFolder[] = L"M_DeleteFolder";
+// A file that is still there and goes at the next restart: not to be read as gone.
+inline constexpr wchar_t kDeleteFileAtRestart[] = L"M_DeleteFileAtRestart";
+// Ends a section that a cancel cut short: the lines above it are all that was done.
+inline constexpr wchar_t kDeletionCancelled[] = L"M_DeletionCancelled";
+inline constexpr wchar_t kLogNotWritten[] = L"M_LogNotWritten";
 // An item that is still there after the deletion: its own line, so a failure never reads as done.
 inline constexpr wchar_t kCouldNotDelete[] = L"M_CouldNotDelete";
 inline constexpr wchar_t kLog[] = L"M_Log";
@@ -41,6 +46,9 @@ inline MessageTexts DefaultReviewMessages() {
                             {kDeleteRegValue, L"Deleted Registry Value"},
                             {kDeleteFile, L"Delete File"},
                             {kDeleteFolder, L"Delete Folder"},
+                            {kDeleteFileAtRestart, L"Delete File at restart"},
+                            {kDeletionCancelled, L"Deletion cancelled: the remaining items were left."},
+                            {kLogNotWritten, L"The log could not be written:"},
                             {kCouldNotDelete, L"Could not delete"},
                             {kLog, L"Log"},
                             {kAppVersion, L"Application Version:"},

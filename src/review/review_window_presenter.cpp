@@ -108,7 +108,15 @@ void ReviewWindowPresenter::ClickDelete() {
         clearAfterDeletion_ = false;
         tree_.Clear();
     }
-    if (!lastReport_.cancelled) view_.ShowMessage(messages_.Text(review_message::kDeleteFinish));
+    // The end's message is where the user learns that the section is not in the log.
+    const std::wstring logNote = lastReport_.logWritten
+                                     ? std::wstring()
+                                     : messages_.Text(review_message::kLogNotWritten) + L" " + log_.TodaysLogPath();
+    if (!lastReport_.cancelled) {
+        view_.ShowMessage(messages_.Text(review_message::kDeleteFinish) + (logNote.empty() ? L"" : L"\n" + logNote));
+    } else if (!logNote.empty()) {
+        view_.ShowMessage(logNote);
+    }
     Close();
 }
 

@@ -26,20 +26,55 @@ std::wstring FormatDay(const LocalTime& time) {
     return text;
 }
 
-// The lines of the file as bytes: CR LF, LF and a lone CR all end a line; a last line without an end counts.
-std::vector<std::string> SplitLines(const std::string& bytes) {
+enum class LogEncoding { Ansi, Utf8, Utf16Le };
+
+LogEncoding DetectEncoding(const std::string& bytes) {
+    if (bytes.rfind("\xFF\xFE", 0) == 0) return LogEncoding::Utf16Le;
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return LogEncoding::Utf8;
+    return LogEncoding::Ansi;
+}
+
+size_t MarkSize(LogEncoding encoding) {
+    return encoding == LogEncoding::Utf16Le ? 2 : encoding == LogEncoding::Utf8 ? 3 : 0;
+}
+
+// The text in the file's encoding, without a byte-order mark.
+std::string Encode(const System& system, LogEncoding encoding, const std::wstring& text) {
+    switch (encoding) {
+        case LogEncoding::Utf8:
+            return Utf8FromWide(text);
+        case LogEncoding::Utf16Le:
+            return Utf16LeBytesFromWide(text);
+        case LogEncoding::Ansi:
+            break;
+    }
+    return system.ToAnsi(text);
+}
+
+// The file's lines (after its mark) as raw bytes in its encoding: CR LF, LF and a lone CR all end a
+// line; a last line without an end counts. UTF-16 is walked in two-byte units so that a byte 0x0D or
+// 0x0A inside another character is not taken for a line end.
+std::vector<std::string> SplitLines(const std::string& bytes, LogEncoding encoding) {
+    const size_t width = encoding == LogEncoding::Utf16Le ? 2 : 1;
+    auto unitAt = [&](size_t i) {
+        return width == 1 ? static_cast<unsigned char>(bytes[i])
+                          : static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) |
+                                (static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8);
+    };
     std::vector<std::string> lines;
     std::string line;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        char c = bytes[i];
-        if (c == '\r' || c == '\n') {
+    size_t i = MarkSize(encoding);
+    for (; i + width <= bytes.size(); i += width) {
+        const unsigned unit = unitAt(i);
+        if (unit == '\r' || unit == '\n') {
             lines.push_back(std::move(line));
             line.clear();
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            if (unit == '\r' && i + 2 * width <= bytes.size() && unitAt(i + width) == '\n') i += width;
         } else {
-            line.push_back(c);
+            line.append(bytes, i, width);
         }
     }
+    line.append(bytes, i, std::string::npos);  // an odd last byte of UTF-16 stays as it was
     if (!line.empty()) lines.push_back(std::move(line));
     return lines;
 }
@@ -78,28 +113,39 @@ std::vector<std::wstring> UninstallLog::HeaderLines(const LocalTime& now) const 
     };
 }
 
-void UninstallLog::AppendToLog(const std::vector<std::wstring>& lines) {
+std::wstring UninstallLog::TodaysLogPath() const { return LogFilePath(platform_.system.GetLocalTime()); }
+
+bool UninstallLog::AppendToLog(const std::vector<std::wstring>& lines) {
     const LocalTime now = platform_.system.GetLocalTime();
     const std::wstring path = LogFilePath(now);
-    platform_.files.CreateFolders(LogFolder());
+    if (!platform_.files.CreateFolders(LogFolder()).ok()) return false;
 
-    std::vector<std::string> fileLines;
-    if (platform_.files.FileExists(path)) {
-        std::string bytes;
-        // A log that exists but cannot be read is left alone rather than replaced by this section.
-        if (!platform_.files.ReadWholeFile(path, bytes).ok()) return;
-        fileLines = SplitLines(bytes);
+    uint32_t attributes = 0;
+    const Status found = platform_.files.GetAttributes(path, attributes);
+    if (found.failed() || (found.ok() && (attributes & attr::kDirectory) != 0)) return false;
+
+    std::string existing;
+    // A log that exists but cannot be read is left alone rather than replaced by this section.
+    if (found.ok() && !platform_.files.ReadWholeFile(path, existing).ok()) return false;
+    const LogEncoding encoding = DetectEncoding(existing);
+
+    std::string text = existing.substr(0, MarkSize(encoding));
+    const std::string lineEnd = Encode(platform_.system, encoding, L"\r\n");
+    if (found.ok()) {
+        for (const std::string& line : SplitLines(existing, encoding)) text += line + lineEnd;
     } else {
-        for (const std::wstring& line : HeaderLines(now)) fileLines.push_back(platform_.system.ToAnsi(line));
+        for (const std::wstring& line : HeaderLines(now)) text += Encode(platform_.system, encoding, line) + lineEnd;
     }
-    for (const std::wstring& line : lines) fileLines.push_back(platform_.system.ToAnsi(line));
+    for (const std::wstring& line : lines) text += Encode(platform_.system, encoding, line) + lineEnd;
 
-    std::string text;
-    for (const std::string& line : fileLines) {
-        text += line;
-        text += "\r\n";
+    // Never truncate the log itself: a process killed halfway would leave it empty.
+    // Named without ".log" so that the log manager never lists one a crash left behind.
+    const std::wstring temporary = LogFolder() + FormatDay(now) + L".tmp";
+    if (platform_.files.WriteWholeFile(temporary, text).ok() && platform_.files.MoveReplacing(temporary, path).ok()) {
+        return true;
     }
-    platform_.files.WriteWholeFile(path, text);  // a failed write loses the lines, as intended
+    platform_.files.DeleteFile(temporary);
+    return false;
 }
 
 }  // namespace zentu

@@ -19,8 +19,10 @@ public:
     LogAppender(const LogAppender&) = delete;
     LogAppender& operator=(const LogAppender&) = delete;
 
-    // Appends the lines (possibly none) to the day's log; never reports an error.
-    virtual void AppendToLog(const std::vector<std::wstring>& lines) = 0;
+    // Appends the lines (possibly none) to the day's log; false when they could not be written.
+    virtual bool AppendToLog(const std::vector<std::wstring>& lines) = 0;
+    // The file the lines go to today, for telling the user; empty where there is none.
+    virtual std::wstring TodaysLogPath() const { return {}; }
 
 protected:
     LogAppender() = default;
@@ -31,9 +33,13 @@ public:
     // dataFolder without a trailing separator (GetDataFolder).
     UninstallLog(const Platform& platform, std::wstring dataFolder, MessageTexts headerTexts = DefaultLogHeaderTexts());
 
-    // Reads the day's file whole (or starts it with the header), adds the lines and writes it back whole
-    // in the ANSI code page with CR LF. A write error is swallowed and the lines are lost.
-    void AppendToLog(const std::vector<std::wstring>& lines) override;
+    // Reads the day's file whole (or starts it with the header), adds the lines with CR LF in the file's
+    // own encoding (UTF-16 LE or UTF-8 after their byte-order marks, else the ANSI code page; a new file
+    // is ANSI) and puts the result in a temporary file beside it, which then replaces the log in one
+    // step: a write cut short leaves the earlier sections as they were. False when the lines are lost
+    // (no folder, an unreadable, read-only or locked log, a folder in its place, a failed write).
+    bool AppendToLog(const std::vector<std::wstring>& lines) override;
+    std::wstring TodaysLogPath() const override;
 
     // The folder with its trailing backslash, and the file of the given day.
     std::wstring LogFolder() const;

@@ -109,11 +109,11 @@ void TRegeditScanClasses::SetTarget(std::vector<TShowRegInfo>& regItems, std::ve
     iconIndexByExtension_.clear();
 }
 
-ScanKey TRegeditScanClasses::OpenKey(RootKey root, const std::wstring& path) const {
+ScanKey TRegeditScanClasses::OpenKey(RootKey root, const std::wstring& path, RegOpen open) const {
     ScanKey opened;
     if (root == RootKey::Invalid) return opened;
     opened.path = WithoutLeadingBackslashes(path);
-    opened.key = platform_.registry.OpenKey(root, opened.path, View(), RegAccess::Read);
+    opened.key = platform_.registry.OpenKey(root, opened.path, View(), RegAccess::Read, nullptr, open);
     if (opened.key) opened.root = root;
     return opened;
 }
@@ -137,11 +137,21 @@ bool TRegeditScanClasses::HasValue(const ScanKey& key, const std::wstring& value
 
 bool TRegeditScanClasses::AddKeyItem(CategoryList& list, RootKey root, const std::wstring& name,
                                      const std::wstring& keyPath) {
+    return AddKeyTree(list, root, name, keyPath, 0);
+}
+
+bool TRegeditScanClasses::AddKeyTree(CategoryList& list, RootKey root, const std::wstring& name,
+                                     const std::wstring& keyPath, int depth) {
     if (list.Contains(name) || !NamesKeyBelowRoot(keyPath)) return false;
-    const ScanKey key = OpenKey(root, keyPath);
+    // The key a rule names may be reached through a link; below it, a link is listed as itself (deleting it
+    // deletes the link) and never followed into another program's tree or back up into this one.
+    const ScanKey key = OpenKey(root, keyPath, depth == 0 ? RegOpen::FollowLink : RegOpen::NoFollow);
     if (!key) return false;
-    const std::vector<std::wstring> subKeys = SubKeyNames(key);
-    const std::vector<std::wstring> values = ValueNames(key);
+    const bool isLink = key->IsLink();
+    const std::vector<std::wstring> subKeys =
+        !isLink && depth < kMaxRegistryWalkDepth ? SubKeyNames(key) : std::vector<std::wstring>();
+    // A link's one value only says where it points.
+    const std::vector<std::wstring> values = !isLink ? ValueNames(key) : std::vector<std::wstring>();
 
     auto group = std::make_unique<TRegeditItemGroup>();
     group->IsKey = 1;
@@ -152,7 +162,7 @@ bool TRegeditScanClasses::AddKeyItem(CategoryList& list, RootKey root, const std
 
     for (const auto& subKey : subKeys) {
         PumpMessages();
-        AddKeyItem(added.SubGroups, root, subKey, key.path + L"\\" + subKey);
+        AddKeyTree(added.SubGroups, root, subKey, key.path + L"\\" + subKey, depth + 1);
     }
     for (const auto& value : values) AddValueItem(value, key, &added, key.path);
     return true;

@@ -121,7 +121,8 @@ public:
     void SetTarget(std::vector<TShowRegInfo>& regItems, std::vector<TFileInfo>& fileItems, const TSoftInfo& record,
                    ImageList& images);
     // Lists the key with, depth first, every sub-key and then its own values, unless list holds name already.
-    // True when the key was listed.
+    // A link below the key is listed as a key of its own, without what it names; the listing stops
+    // kMaxRegistryWalkDepth levels down. True when the key was listed.
     bool AddKeyItem(CategoryList& list, RootKey root, const std::wstring& name, const std::wstring& keyPath);
     bool AddKeyItem(ScanCategory category, RootKey root, const std::wstring& name, const std::wstring& keyPath) {
         return AddKeyItem(Category(category), root, name, keyPath);
@@ -156,7 +157,8 @@ public:
 
     // ---- Helpers every rule family uses
     // Opens root + path read-only in the record's view (64-bit when SoftInfo.IsX64); false when it does not open.
-    ScanKey OpenKey(RootKey root, const std::wstring& path) const;
+    // A walk opens the sub-keys it enumerates with NoFollow and does not go into a link (key->IsLink()).
+    ScanKey OpenKey(RootKey root, const std::wstring& path, RegOpen open = RegOpen::FollowLink) const;
     bool KeyExists(RootKey root, const std::wstring& path) const { return static_cast<bool>(OpenKey(root, path)); }
     // Sub-key and value names in registry order; empty when the key cannot be read.
     std::vector<std::wstring> SubKeyNames(const ScanKey& key) const;
@@ -203,6 +205,9 @@ public:
     void ScanFilesOnly();
 
 private:
+    bool AddKeyTree(CategoryList& list, RootKey root, const std::wstring& name, const std::wstring& keyPath,
+                    int depth);
+
     Platform platform_;
     const TFileterManage& filter_;
     std::array<CategoryList, kScanCategoryCount> categories_;

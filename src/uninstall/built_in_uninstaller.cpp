@@ -6,6 +6,7 @@
 
 #include "frame/system_routines.h"
 #include "frame/text_encoding.h"
+#include "inventory/command_parsing.h"
 #include "platform/shell.h"
 #include "uninstall/restore_point.h"
 
@@ -16,7 +17,17 @@ namespace {
 constexpr std::array<const wchar_t*, 5> kBrowserExecutables = {L"iexplore.exe", L"firefox.exe", L"chrome.exe",
                                                                L"opera.exe", L"safari.exe"};
 
+constexpr uint32_t kRestartRequired = 3010;   // ERROR_SUCCESS_REBOOT_REQUIRED
+constexpr uint32_t kRestartInitiated = 1641;  // ERROR_SUCCESS_REBOOT_INITIATED
+
 }  // namespace
+
+bool IsSuccessfulExitCode(uint32_t code) { return code == 0 || code == kRestartRequired || code == kRestartInitiated; }
+
+bool UninstallerFailed(const UninstallOutcome& outcome) {
+    return outcome.path == UninstallOutcome::Path::Uninstaller && outcome.started && outcome.exitCodeKnown &&
+           !IsSuccessfulExitCode(outcome.exitCode);
+}
 
 bool IsBrowserExecutable(const std::wstring& exeName) {
     const std::wstring lower = LowerCase(exeName);
@@ -39,7 +50,7 @@ std::wstring BuiltInUninstaller::UninstallSoftware(int index, ProgressLabel* lab
     if (index < 0 || !records_ || !records_->Copy(static_cast<size_t>(index), record)) return std::wstring();
     outcome_.displayName = record.DisplayName;
 
-    const std::wstring command = frame_.ExpandMacros(record.UninstallString);
+    const std::wstring command = ExpandUninstallCommand(platform_, frame_, record.UninstallString);
     outcome_.command = command;
     if (command == uninstall_constants::kBrandedToolbarMarker) {
         outcome_.path = UninstallOutcome::Path::BrandedToolbar;
@@ -70,6 +81,7 @@ int BuiltInUninstaller::RunUninstallCommand(const std::wstring& command, const s
     using namespace uninstall_constants;
     outcome_.started = false;
     outcome_.waitEnd = UninstallOutcome::WaitEnd::None;
+    outcome_.exitCodeKnown = false;
 
     // The delay stays responsive, so a cancel can arrive here; the uninstaller is started anyway.
     for (int pass = 0; pass < kStartDelayPasses; ++pass) {
@@ -119,6 +131,12 @@ int BuiltInUninstaller::RunUninstallCommand(const std::wstring& command, const s
         pump_.PumpMessages();
     }
     outcome_.waitEnd = end;
+    // Only the first process's code says how the uninstall went; the others are its helpers.
+    uint32_t exitCode = 0;
+    if (end != UninstallOutcome::WaitEnd::Cancelled && job->MainProcessExitCode(exitCode).ok()) {
+        outcome_.exitCodeKnown = true;
+        outcome_.exitCode = exitCode;
+    }
     // The job, process and thread handles close here; the processes are neither waited for nor ended.
     return 0;
 }

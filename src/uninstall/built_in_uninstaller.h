@@ -52,9 +52,16 @@ struct UninstallOutcome {
     bool started = false;  // the uninstaller's process was created
     Status startStatus;    // why it was not
     WaitEnd waitEnd = WaitEnd::None;
-    Status deleteStatus;  // the install.rdf deletion
+    bool exitCodeKnown = false;  // the first process had ended when the wait did
+    uint32_t exitCode = 0;       // its exit code (an NTSTATUS such as 0xC0000005 after a crash)
+    Status deleteStatus;         // the install.rdf deletion
     bool scheduledAtRestart = false;
 };
+
+// 0, and the installer service's "done, restart needed" codes (3010, 1641): an uninstall that went through.
+bool IsSuccessfulExitCode(uint32_t code);
+// The uninstaller ran and its first process ended with a code that is not a success.
+bool UninstallerFailed(const UninstallOutcome& outcome);
 
 // The inventory's uninstall operations. Lives on the user-interface thread; CancelUninstall may also
 // come from another thread (the console's Ctrl+C).

@@ -12,10 +12,20 @@ inline constexpr wchar_t kCreateRPFinish[] = L"M_CreateRPFinish";
 inline constexpr wchar_t kCreateRPSkip[] = L"M_CreateRPSkip";
 inline constexpr wchar_t kStandardUninstall[] = L"M_StandardUninstall";
 inline constexpr wchar_t kUninstallFinish[] = L"M_UninstallFinish";
+inline constexpr wchar_t kLogNotWritten[] = L"M_LogNotWritten";
 inline constexpr wchar_t kOperation[] = L"M_Operation";
 inline constexpr wchar_t kDateTime[] = L"M_DateTime";
 inline constexpr wchar_t kForcedUninstall[] = L"M_ForcedUninstall";
 inline constexpr wchar_t kSureNotCreateNextTime[] = L"M_SureNotCreateNextTime";
+// After the operation in the log: an uninstaller that failed or did not start, and why.
+inline constexpr wchar_t kFailed[] = L"M_Failed";
+inline constexpr wchar_t kExitCode[] = L"M_ExitCode";
+inline constexpr wchar_t kNotStarted[] = L"M_NotStarted";
+inline constexpr wchar_t kFileNotFound[] = L"M_FileNotFound";
+inline constexpr wchar_t kPathNotFound[] = L"M_PathNotFound";
+inline constexpr wchar_t kAccessDenied[] = L"M_AccessDenied";
+inline constexpr wchar_t kNotAProgram[] = L"M_NotAProgram";
+inline constexpr wchar_t kSystemError[] = L"M_SystemError";
 }  // namespace uninstall_message
 
 inline MessageTexts DefaultUninstallMessages() {
@@ -28,11 +38,20 @@ inline MessageTexts DefaultUninstallMessages() {
                             {kCreateRPSkip, L"Creating System Restore Point skipped."},
                             {kStandardUninstall, L"Standard Uninstall"},
                             {kUninstallFinish, L"Uninstall finished."},
+                            {kLogNotWritten, L"The log could not be written:"},
                             {kOperation, L"Operation"},
                             {kDateTime, L"Date"},
                             {kForcedUninstall, L"Forced Uninstall"},
                             {kSureNotCreateNextTime,
                              L"Are you sure that you want to cancel creating restore point before uninstalling?"},
+                            {kFailed, L"failed"},
+                            {kExitCode, L"exit code"},
+                            {kNotStarted, L"not started"},
+                            {kFileNotFound, L"the file was not found"},
+                            {kPathNotFound, L"the folder was not found"},
+                            {kAccessDenied, L"access was denied"},
+                            {kNotAProgram, L"the file is not a program"},
+                            {kSystemError, L"error"},
                         });
 }
 

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "force/forced_file.h"
 #include "frame/date_time.h"
 #include "frame/ext_ini_file.h"
 #include "frame/system_routines.h"
@@ -56,6 +57,41 @@ StepDisplay MakeStepDisplay(int step, const StepDisplay& previous) {
             break;
     }
     return display;
+}
+
+std::wstring StartFailureText(const MessageTexts& texts, Status status) {
+    using namespace uninstall_message;
+    constexpr uint32_t kBadExeFormat = 193;  // ERROR_BAD_EXE_FORMAT
+    switch (status.code()) {
+        case err::kFileNotFound:
+            return texts.Text(kFileNotFound);
+        case err::kPathNotFound:
+            return texts.Text(kPathNotFound);
+        case err::kAccessDenied:
+            return texts.Text(kAccessDenied);
+        case kBadExeFormat:
+            return texts.Text(kNotAProgram);
+        default:
+            break;
+    }
+    return texts.Text(kSystemError) + L" " + std::to_wstring(status.code());
+}
+
+std::wstring ExitCodeText(uint32_t code) {
+    if (code < 0x10000) return std::to_wstring(code);
+    wchar_t hex[11];
+    std::swprintf(hex, 11, L"0x%08X", static_cast<unsigned>(code));
+    return hex;
+}
+
+std::wstring OutcomeNote(const MessageTexts& texts, const UninstallOutcome& outcome) {
+    using namespace uninstall_message;
+    if (outcome.path != UninstallOutcome::Path::Uninstaller) return L"";
+    if (!outcome.started) return L" " + texts.Text(kNotStarted) + L": " + StartFailureText(texts, outcome.startStatus);
+    if (UninstallerFailed(outcome))
+        return L" " + texts.Text(kFailed) + L" (" + texts.Text(kExitCode) + L" " + ExitCodeText(outcome.exitCode) +
+               L")";
+    return L"";
 }
 
 int ParseJobIndex(const std::wstring& entry) {
@@ -122,8 +158,7 @@ void UninstallRun::Run() {
         display_.uninstallTimer = false;
         if (display_.visibleIndicator == 1) display_.visibleIndicator = -1;
         if (!cancelled_.load()) {
-            deps_.log.AppendToLog(logLines_);
-            logWritten_ = true;
+            logWritten_ = deps_.log.AppendToLog(logLines_);
         }
     }
 
@@ -155,7 +190,8 @@ void UninstallRun::UninstallPrograms() {
 void UninstallRun::RemoveForcedFile() {
     if (jobList_.empty()) return;
     const std::wstring& path = jobList_.front();
-    if (!deps_.platform.files.FileExists(path)) return;
+    // The front ends refuse such a file first; this keeps any other road from deleting a system file.
+    if (!deps_.platform.files.FileExists(path) || !IsForcedFileAllowed(deps_.platform, path)) return;
     ProgramResult result;
     result.outcome.command = path;
     result.outcome.deleteStatus = deps_.platform.files.DeleteFile(path);
@@ -171,7 +207,8 @@ void UninstallRun::AddLogLines(const std::wstring& name, const wchar_t* operatio
     result.name = name;
     result.endedAt = FormatDateTime(Now(deps_.platform.system), deps_.platform.system.GetLocaleFormats());
     logLines_.push_back(L"[" + name + L"]");
-    logLines_.push_back(texts_.Text(uninstall_message::kOperation) + L":" + texts_.Text(operationKey));
+    logLines_.push_back(texts_.Text(uninstall_message::kOperation) + L":" + texts_.Text(operationKey) +
+                        OutcomeNote(texts_, result.outcome));
     logLines_.push_back(texts_.Text(uninstall_message::kDateTime) + L":" + result.endedAt);
     logLines_.push_back(L"");
     if (observer_) observer_(result);
@@ -249,6 +286,11 @@ void UninstallRun::SaveModeSettings() {
 }
 
 std::wstring UninstallRun::FinishedText() const { return texts_.Text(uninstall_message::kUninstallFinish); }
+
+std::wstring UninstallRun::LogNotWrittenText() const {
+    if (logWritten_) return {};
+    return texts_.Text(uninstall_message::kLogNotWritten) + L" " + deps_.log.TodaysLogPath();
+}
 
 std::wstring UninstallRun::FinishedCaption() const {
     std::wstring caption = FinishedText();

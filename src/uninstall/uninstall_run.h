@@ -73,6 +73,14 @@ inline int NextIndicatorPicture(int picture) { return (picture + 8) % 9; }
 // A job list entry as an index: -1 when it is not a decimal integer.
 int ParseJobIndex(const std::wstring& entry);
 
+// Why a command could not be started, in words ("the file was not found"; "error 1155" for the rest).
+std::wstring StartFailureText(const MessageTexts& texts, Status status);
+// An exit code as it is reported: decimal, or 0x and eight hex digits for an NTSTATUS ("0xC0000005").
+std::wstring ExitCodeText(uint32_t code);
+// What the log adds after the operation for an uninstaller that failed (" failed (exit code 3)") or did not
+// start (" not started: the file was not found"); empty when it went through.
+std::wstring OutcomeNote(const MessageTexts& texts, const UninstallOutcome& outcome);
+
 // The run's report of one program, for a front end that prints it.
 struct ProgramResult {
     int recordIndex = -1;  // -1 for a forced file
@@ -148,6 +156,8 @@ public:
     // The lines of the last run and whether they went to the log.
     const std::vector<std::wstring>& LogLines() const { return logLines_; }
     bool LogWritten() const { return logWritten_; }
+    // Empty once the lines went to the log; else the sentence that says they did not, with the path.
+    std::wstring LogNotWrittenText() const;
     // The message of the Standard mode's end and its caption ("Uninstall finished" without the dot).
     std::wstring FinishedText() const;
     std::wstring FinishedCaption() const;

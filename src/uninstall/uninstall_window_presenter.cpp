@@ -78,11 +78,14 @@ UninstallWindowAction UninstallWindowPresenter::NextAction() const {
 }
 
 UninstallWindowMessage UninstallWindowPresenter::PendingMessage() const {
+    // The end's message is where the user learns that the run's lines are not in the log.
+    const std::wstring logNote = run_.LogNotWrittenText();
+    const std::wstring afterText = logNote.empty() ? std::wstring() : L"\n" + logNote;
     switch (run_.State()) {
         case RunState::Finished:
-            return {run_.FinishedText(), run_.FinishedCaption()};
+            return {run_.FinishedText() + afterText, run_.FinishedCaption()};
         case RunState::NoLeftovers:
-            return {run_.Texts().Text(uninstall_message::kNoLeftFind), run_.FinishedCaption()};
+            return {run_.Texts().Text(uninstall_message::kNoLeftFind) + afterText, run_.FinishedCaption()};
         default:
             return {};
     }

@@ -22,6 +22,9 @@ struct ContractEnv {
     // A key path under HKLM\SOFTWARE for the view tests (e.g. L"SOFTWARE\\ZentuContract1234"); empty
     // when HKLM cannot be written, which skips those tests. Removed from both views afterwards.
     virtual std::wstring scratchMachineKeyPath() = 0;
+    // Makes HKCU\linkPath a registry link to HKCU\targetPath (which need not exist); both lie below
+    // scratchKeyPath(). The seam has no call for this: only a hostile or odd machine holds links.
+    virtual bool createRegistryLink(const std::wstring& linkPath, const std::wstring& targetPath) = 0;
 };
 
 std::unique_ptr<ContractEnv> MakeContractEnv();

@@ -201,5 +201,58 @@ TEST_F(FileSystemContract, DelayUntilRestartAcceptsDeletionsAndMoves) {
     EXPECT_TRUE(files().FileExists(In(L"busy.dll")));  // nothing happens before the restart
 }
 
+TEST_F(FileSystemContract, MoveReplacingPutsTheFileInTheTargetsPlaceOrLeavesBoth) {
+    Write(L"day.log", "old");
+    Write(L"day.log.tmp", "new");
+    std::string bytes;
+    ASSERT_TRUE(files().MoveReplacing(In(L"day.log.tmp"), In(L"day.log")).ok());
+    EXPECT_TRUE(files().ReadWholeFile(In(L"day.log"), bytes).ok());
+    EXPECT_EQ(bytes, "new");
+    EXPECT_FALSE(files().Exists(In(L"day.log.tmp")));
+
+    Write(L"first.tmp", "first");
+    ASSERT_TRUE(files().MoveReplacing(In(L"first.tmp"), In(L"first.log")).ok());
+    EXPECT_TRUE(files().FileExists(In(L"first.log")));
+
+    Write(L"kept.log", "kept");
+    ASSERT_TRUE(files().SetAttributes(In(L"kept.log"), attr::kReadOnly).ok());
+    ASSERT_TRUE(files().CreateFolders(In(L"folder.log")).ok());
+    Write(L"refused.tmp", "refused");
+    EXPECT_TRUE(files().MoveReplacing(In(L"refused.tmp"), In(L"kept.log")).failed());
+    EXPECT_TRUE(files().MoveReplacing(In(L"refused.tmp"), In(L"folder.log")).failed());
+    EXPECT_TRUE(files().MoveReplacing(In(L"missing.tmp"), In(L"first.log")).notFound());
+    EXPECT_TRUE(files().ReadWholeFile(In(L"kept.log"), bytes).ok());
+    EXPECT_EQ(bytes, "kept");
+    EXPECT_TRUE(files().FolderExists(In(L"folder.log")));
+    EXPECT_TRUE(files().FileExists(In(L"refused.tmp")));
+    files().SetAttributes(In(L"kept.log"), attr::kNormal);
+}
+
+// Such names are made through the extended form; the plain form would drop the dot or space and
+// answer for another item, so a deletion could report success for an item it never touched.
+TEST_F(FileSystemContract, NamesEndingInADotOrASpaceNameTheirOwnItems) {
+    for (const wchar_t* name : {L"dotted.", L"spaced ", L"both. "}) {
+        const std::wstring path = In(name);
+        ASSERT_TRUE(files().WriteWholeFile(path, "x").ok());
+        std::wstring trimmed = name;
+        while (trimmed.back() == L'.' || trimmed.back() == L' ') trimmed.pop_back();
+        EXPECT_TRUE(files().FileExists(path));
+        EXPECT_FALSE(files().Exists(In(trimmed)));
+        EXPECT_TRUE(files().DeleteFile(path).ok());
+        EXPECT_FALSE(files().Exists(path));
+    }
+    ASSERT_TRUE(files().CreateFolders(In(L"folder.")).ok());
+    EXPECT_TRUE(files().FolderExists(In(L"folder.")));
+    EXPECT_FALSE(files().Exists(In(L"folder")));
+    EXPECT_TRUE(files().RemoveEmptyFolder(In(L"folder.")).ok());
+    EXPECT_FALSE(files().Exists(In(L"folder.")));
+
+    ASSERT_TRUE(files().CreateFolders(In(L"tree \\inner.")).ok());
+    ASSERT_TRUE(files().WriteWholeFile(In(L"tree \\inner.\\file "), "x").ok());
+    EXPECT_EQ(Listing(In(L"tree ")).count(L"inner."), 1u);
+    EXPECT_TRUE(files().DeleteTree(In(L"tree ")).ok());
+    EXPECT_FALSE(files().Exists(In(L"tree ")));
+}
+
 }  // namespace
 }  // namespace zentu

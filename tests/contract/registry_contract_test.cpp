@@ -148,6 +148,146 @@ TEST_F(RegistryContract, DeleteTreeRemovesTheKeyAndEverythingBelowIt) {
     EXPECT_TRUE(names.empty());
 }
 
+// Links: an uninstall entry may hold a link to another program's key, or one back up its own tree.
+class RegistryLinkContract : public ContractTest {
+protected:
+    void SetUp() override {
+        ContractTest::SetUp();
+        target_ = keyPath() + L"\\Other Program";
+        entry_ = keyPath() + L"\\Entry";
+        link_ = entry_ + L"\\Link";
+        auto inner = Create(registry(), target_ + L"\\Inner");
+        ASSERT_NE(inner, nullptr);
+        auto target = Create(registry(), target_);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(target->WriteValue(RegValue::FromString(L"DisplayName", L"Other")).ok());
+        auto entry = Create(registry(), entry_);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->WriteValue(RegValue::FromString(L"DisplayName", L"Mine")).ok());
+        ASSERT_TRUE(env_->createRegistryLink(link_, target_));
+    }
+
+    std::unique_ptr<RegistryKey> OpenAsLink(const std::wstring& path, Status* status = nullptr) {
+        return registry().OpenKey(RootKey::CurrentUser, path, RegView::Native, RegAccess::Read, status,
+                                  RegOpen::NoFollow);
+    }
+    // The other program's key is whole: its value and its sub-key.
+    void ExpectTargetIntact() {
+        auto target = Open(registry(), target_);
+        ASSERT_NE(target, nullptr);
+        RegValue value;
+        EXPECT_TRUE(target->ReadValue(L"DisplayName", value).ok());
+        EXPECT_EQ(value.AsString(), L"Other");
+        EXPECT_NE(Open(registry(), target_ + L"\\Inner"), nullptr);
+    }
+
+    std::wstring target_, entry_, link_;
+};
+
+TEST_F(RegistryLinkContract, OpeningALinkOpensItsTargetUnlessAskedForTheLinkItself) {
+    auto followed = Open(registry(), link_);
+    ASSERT_NE(followed, nullptr);
+    EXPECT_FALSE(followed->IsLink());
+    RegValue value;
+    EXPECT_TRUE(followed->ReadValue(L"DisplayName", value).ok());
+    std::vector<std::wstring> names;
+    ASSERT_TRUE(followed->EnumSubKeys(names).ok());
+    EXPECT_EQ(names, std::vector<std::wstring>{L"Inner"});
+    // A link on the way is followed even when the last key is opened as itself.
+    EXPECT_NE(OpenAsLink(link_ + L"\\Inner"), nullptr);
+
+    auto link = OpenAsLink(link_);
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->IsLink());
+    ASSERT_TRUE(link->EnumSubKeys(names).ok());
+    EXPECT_TRUE(names.empty());
+    ASSERT_TRUE(link->ReadValue(L"SymbolicLinkValue", value).ok());
+    EXPECT_EQ(value.type, RegType::Link);
+    EXPECT_TRUE(link->ReadValue(L"DisplayName", value).notFound());
+
+    // An ordinary key opened as itself is no link.
+    auto entry = OpenAsLink(entry_);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->IsLink());
+    ASSERT_TRUE(entry->EnumSubKeys(names).ok());
+    EXPECT_EQ(names, std::vector<std::wstring>{L"Link"});  // enumeration shows the link's own name
+}
+
+TEST_F(RegistryLinkContract, ALinkToAMissingKeyIsNotFoundUnlessOpenedAsItself) {
+    ASSERT_TRUE(env_->createRegistryLink(entry_ + L"\\Dangling", keyPath() + L"\\Uninstalled"));
+    Status status;
+    EXPECT_EQ(Open(registry(), entry_ + L"\\Dangling", &status), nullptr);
+    EXPECT_TRUE(status.notFound()) << status.code();
+    auto link = OpenAsLink(entry_ + L"\\Dangling", &status);
+    ASSERT_NE(link, nullptr) << status.code();
+    EXPECT_TRUE(link->IsLink());
+
+    // Creating through it creates the key it names.
+    ASSERT_NE(Create(registry(), entry_ + L"\\Dangling\\Below"), nullptr);
+    EXPECT_NE(Open(registry(), keyPath() + L"\\Uninstalled\\Below"), nullptr);
+    auto still = OpenAsLink(entry_ + L"\\Dangling");
+    ASSERT_NE(still, nullptr);
+    EXPECT_TRUE(still->IsLink());
+}
+
+TEST_F(RegistryLinkContract, ALinkThatNamesItselfFailsToOpenRatherThanLoop) {
+    ASSERT_TRUE(env_->createRegistryLink(entry_ + L"\\Self", entry_ + L"\\Self"));
+    Status status;
+    EXPECT_EQ(Open(registry(), entry_ + L"\\Self", &status), nullptr);
+    EXPECT_TRUE(status.failed()) << status.code();
+    EXPECT_NE(OpenAsLink(entry_ + L"\\Self"), nullptr);
+    EXPECT_TRUE(registry().DeleteTree(RootKey::CurrentUser, entry_, RegView::Native).ok());
+}
+
+TEST_F(RegistryLinkContract, DeleteTreeDeletesALinkAsALinkNeverItsTarget) {
+    struct Case {
+        const char* what;
+        std::wstring deleted;
+    };
+    const Case cases[] = {
+        {"the link itself", link_},
+        {"a key holding the link", entry_},
+    };
+    for (const auto& c : cases) {
+        if (!Open(registry(), entry_)) {
+            ASSERT_NE(Create(registry(), entry_), nullptr) << c.what;
+        }
+        if (!OpenAsLink(link_)) {
+            ASSERT_TRUE(env_->createRegistryLink(link_, target_)) << c.what;
+        }
+        EXPECT_TRUE(registry().DeleteTree(RootKey::CurrentUser, c.deleted, RegView::Native).ok()) << c.what;
+        Status status;
+        EXPECT_EQ(OpenAsLink(c.deleted, &status), nullptr) << c.what;
+        EXPECT_TRUE(status.notFound()) << c.what << " " << status.code();
+        EXPECT_EQ(OpenAsLink(link_, &status), nullptr) << c.what;
+        ExpectTargetIntact();
+    }
+}
+
+TEST_F(RegistryLinkContract, DeleteTreeEndsOnLinksBackUpTheTreeAndOnMissingTargets) {
+    ASSERT_TRUE(env_->createRegistryLink(entry_ + L"\\Loop", entry_));
+    ASSERT_TRUE(env_->createRegistryLink(entry_ + L"\\Up", keyPath()));
+    ASSERT_TRUE(env_->createRegistryLink(entry_ + L"\\Dangling", keyPath() + L"\\Uninstalled"));
+    EXPECT_TRUE(registry().DeleteTree(RootKey::CurrentUser, entry_, RegView::Native).ok());
+    Status status;
+    EXPECT_EQ(OpenAsLink(entry_, &status), nullptr);
+    EXPECT_TRUE(status.notFound()) << status.code();
+    EXPECT_NE(Open(registry(), keyPath()), nullptr);
+    ExpectTargetIntact();
+}
+
+TEST_F(RegistryLinkContract, DeleteTreeRefusesATreeDeeperThanTheWalkBoundAndKeepsIt) {
+    std::wstring deepest = keyPath() + L"\\Deep";
+    for (int level = 0; level <= kMaxRegistryWalkDepth; ++level) deepest += L"\\" + std::to_wstring(level);
+    ASSERT_NE(Create(registry(), deepest), nullptr);
+    EXPECT_EQ(registry().DeleteTree(RootKey::CurrentUser, keyPath() + L"\\Deep", RegView::Native).code(),
+              err::kStackOverflow);
+    EXPECT_NE(Open(registry(), deepest), nullptr);
+    // One level less is within the bound.
+    EXPECT_TRUE(registry().DeleteTree(RootKey::CurrentUser, keyPath() + L"\\Deep\\0", RegView::Native).ok());
+    EXPECT_EQ(Open(registry(), keyPath() + L"\\Deep\\0"), nullptr);
+}
+
 struct ValueCase {
     const char* what;
     RegValue value;

@@ -60,8 +60,13 @@ def prefix_path(prefix, windows_path):
 
 
 def uninstall_section(lines, at, name):
-    """Checks the four lines of an uninstall section at index at; answers the index after it."""
-    want = [f"[{name}]", "Operation:Standard Uninstall"]
+    """Checks the four lines of an uninstall section at index at; answers the index after it. A name given as
+    "unstarted:NAME" is a program whose uninstaller is gone: its run is logged as not started."""
+    operation = "Operation:Standard Uninstall"
+    if name.startswith("unstarted:"):
+        name = name[len("unstarted:"):]
+        operation += " not started: the file was not found"
+    want = [f"[{name}]", operation]
     if check(lines[at:at + 2] == want, f"uninstall section of {name}: {lines[at:at + 4]}"):
         check(DATE_REGIONAL.match(lines[at + 2]) is not None, f"uninstall date line {lines[at + 2]!r}")
         check(lines[at + 3] == "", f"uninstall section of {name} does not end with an empty line")
@@ -89,6 +94,8 @@ def review_section(lines, at, name, prefix):
                 check(line.startswith(("Deleted Registry Key HKEY_", "Deleted Registry Value HKEY_")),
                       f"registry line {line!r}")
             elif group == "------File------":
+                if line.startswith("Delete File at restart "):
+                    continue  # scheduled for the restart: it may still be there now
                 match = re.match(r"^(Delete File|Delete Folder) (.+)$", line)
                 if check(match is not None, f"file line {line!r}"):
                     path = prefix_path(prefix, match.group(2))
@@ -124,6 +131,7 @@ def log(prefix, names, with_review):
     at = 7
     for name in names:
         at = uninstall_section(lines, at, name)
+        name = name.split(":", 1)[-1] if name.startswith("unstarted:") else name
         if with_review:
             at, deleted = review_section(lines, at, name, prefix)
             check(deleted > 0, f"the review section of {name} names no deleted item")

@@ -126,8 +126,11 @@ def results(out_dir, prefix):
         check(log.startswith("=" * 36 + "\r\nZentu Uninstaller Log\r\nApplication Version:"), f"log header {log[:120]!r}")
         check("\r\nOperation System Version:Windows" in log, "the log header names no Windows version")
         check(log.count("\r\nZentu Uninstaller Log\r\n") == 1, "the header was written more than once")
-        for name in (SLOW, MSI, MISSING, UNBALANCED, LONG):  # the last three twice
+        for name in (SLOW, MSI):
             check(f"\r\n[{name}]\r\nOperation:Standard Uninstall\r\nDate:" in log, f"no log section for {name}")
+        for name in (MISSING, UNBALANCED, LONG):  # twice each; their uninstallers never started
+            check(f"\r\n[{name}]\r\nOperation:Standard Uninstall not started: " in log,
+                  f"no not-started log section for {name}")
         check(log.find(f"[{SLOW}]") < log.find(f"[{MSI}]"), "log sections out of order")
     finish()
 

@@ -190,6 +190,6 @@ python3 "$here/check_gui_e2e.py" gone "$work/out/orphan_removed.json" \
   'hklm\software\wow6432node\microsoft\windows\currentversion\uninstall\forzaorphaneditor' \
   'program files (x86)\forza orphan editor'
 compare before orphan_removed "the forced uninstall"
-python3 "$here/check_gui_e2e.py" log "$WINEPREFIX" "Lefto Nsis Notes" "Forza Orphan Editor"
+python3 "$here/check_gui_e2e.py" log "$WINEPREFIX" "Lefto Nsis Notes" "unstarted:Forza Orphan Editor"
 echo "scenario 2: the orphaned program, its folder and its leftovers are gone"
 echo "e2e gui: both roads through the windows passed"

@@ -34,7 +34,7 @@ public:
 
 class NoLog final : public LogAppender {
 public:
-    void AppendToLog(const std::vector<std::wstring>&) override {}
+    bool AppendToLog(const std::vector<std::wstring>&) override { return true; }
 };
 
 // What a change of DPI must scale: the client area, one control's place and size, one control's font.

@@ -27,8 +27,9 @@ using gui_test::WindowText;
 // A log that keeps the lines instead of writing them.
 class KeptLog final : public LogAppender {
 public:
-    void AppendToLog(const std::vector<std::wstring>& lines) override {
+    bool AppendToLog(const std::vector<std::wstring>& lines) override {
         kept.insert(kept.end(), lines.begin(), lines.end());
+        return true;
     }
     std::vector<std::wstring> kept;
 };
@@ -366,7 +367,7 @@ struct CancelWhenLabelled {
     }
 };
 
-TEST_F(ReviewWindowsGuiTest, CancelDuringADeletionStopsAtTheNextItemWritesNoLogAndEmptiesTheTree) {
+TEST_F(ReviewWindowsGuiTest, CancelDuringADeletionStopsAtTheNextItemLogsWhatWasDoneAndEmptiesTheTree) {
     const Platform platform = win32.platform();
     const std::wstring folder = L"C:\\ZentuReviewCancel\\";
     ASSERT_TRUE(platform.files.CreateFolders(folder).ok());
@@ -400,7 +401,14 @@ TEST_F(ReviewWindowsGuiTest, CancelDuringADeletionStopsAtTheNextItemWritesNoLogA
     EXPECT_FALSE(platform.files.FileExists(paths[0]));
     EXPECT_FALSE(platform.files.FileExists(paths[1]));
     EXPECT_TRUE(platform.files.FileExists(paths[2]));
-    EXPECT_TRUE(log.kept.empty());
+    // What was deleted before the cancel is logged, and the section says that it was cut short.
+    auto logged = [&](const std::wstring& line) {
+        return std::find(log.kept.begin(), log.kept.end(), line) != log.kept.end();
+    };
+    EXPECT_TRUE(logged(L"Delete File " + paths[0]));
+    EXPECT_TRUE(logged(L"Delete File " + paths[1]));
+    EXPECT_FALSE(logged(L"Delete File " + paths[2]));
+    EXPECT_TRUE(logged(L"Deletion cancelled: the remaining items were left."));
     EXPECT_FALSE(::IsWindowVisible(form.hwnd()));
     EXPECT_TRUE(form.Tree().Empty());
     EXPECT_EQ(TreeView_GetCount(::GetDlgItem(form.hwnd(), power_scan_control::kTree)), 0u);

@@ -42,9 +42,10 @@ public:
 
 class RecordingLog final : public LogAppender {
 public:
-    void AppendToLog(const std::vector<std::wstring>& appended) override {
+    bool AppendToLog(const std::vector<std::wstring>& appended) override {
         ++appends;
         lines.insert(lines.end(), appended.begin(), appended.end());
+        return true;
     }
     int appends = 0;
     std::vector<std::wstring> lines;

@@ -16,6 +16,9 @@ public:
     std::wstring scratchFolder() override { return kFolder; }
     std::wstring scratchKeyPath() override { return L"Software\\ZentuContract1"; }
     std::wstring scratchMachineKeyPath() override { return L"SOFTWARE\\ZentuContract1"; }
+    bool createRegistryLink(const std::wstring& linkPath, const std::wstring& targetPath) override {
+        return fake_.registry.AddLink(RootKey::CurrentUser, linkPath, RootKey::CurrentUser, targetPath);
+    }
 
 private:
     static constexpr const wchar_t* kFolder = L"C:\\Users\\Tester\\AppData\\Local\\Temp\\ZentuContract1";

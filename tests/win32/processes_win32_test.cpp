@@ -67,6 +67,27 @@ TEST(Win32ProcessesTest, MainProcessRunsUntilItEnds) {
     EXPECT_TRUE(WaitFor([&] { return !job->IsMainProcessRunning(); }));
 }
 
+TEST(Win32ProcessesTest, TheFirstProcessExitCodeIsReadOnceItHasEnded) {
+    Win32Processes processes;
+    // -1073741819 is 0xC0000005, the code a crash by access violation leaves.
+    const struct {
+        const wchar_t* command;
+        uint32_t code;
+    } cases[] = {{L"cmd.exe /c exit 0", 0}, {L"cmd.exe /c exit 3", 3}, {L"cmd.exe /c exit -1073741819", 0xC0000005u}};
+    for (const auto& c : cases) {
+        auto job = processes.StartInJob(c.command, Hidden());
+        ASSERT_NE(job, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return !job->IsMainProcessRunning(); }));
+        uint32_t code = 12345;
+        EXPECT_TRUE(job->MainProcessExitCode(code).ok());
+        EXPECT_EQ(code, c.code) << c.command;
+    }
+    auto running = processes.StartInJob(L"cmd.exe /c ping -n 3 127.0.0.1 >nul", Hidden());
+    ASSERT_NE(running, nullptr);
+    uint32_t code = 0;
+    EXPECT_EQ(running->MainProcessExitCode(code).code(), process_err::kStillRunning);
+}
+
 TEST(Win32ProcessesTest, LongCommandLinesAreNotCut) {
     Win32Processes processes;
     // Far longer than MAX_PATH; cmd.exe itself accepts up to 8191 characters.

@@ -315,6 +315,10 @@ Status FakeFileSystem::WriteWholeFile(const std::wstring& path, const std::strin
             return Status(err::kAccessDenied);
         }
         if (node.locked) return Status(err::kSharingViolation);
+        if (writeFailure_ != 0) {
+            node.content = bytes.substr(0, std::min(bytes.size(), writeFailureBytes_));
+            return Status(writeFailure_);
+        }
         node.content = bytes;
         node.times.lastWrite = now_;
         node.attributes |= attr::kArchive;
@@ -325,8 +329,36 @@ Status FakeFileSystem::WriteWholeFile(const std::wstring& path, const std::strin
     std::vector<std::wstring> parts;
     if (!ParsePath(path, letter, parts) || parts.empty()) return Status(err::kPathNotFound);
     auto node = MakeNode(parts.back(), attr::kArchive, Stamp({}));
-    node->content = bytes;
+    node->content = writeFailure_ != 0 ? bytes.substr(0, std::min(bytes.size(), writeFailureBytes_)) : bytes;
     found.parent->children.push_back(std::move(node));
+    return writeFailure_ != 0 ? Status(writeFailure_) : Status::Ok();
+}
+
+Status FakeFileSystem::MoveReplacing(const std::wstring& source, const std::wstring& target) {
+    Lookup from = Find(source, false);
+    if (from.node == nullptr) return from.status;
+    if (from.parent == nullptr || from.node->IsFolder()) return Status(err::kAccessDenied);
+    if (from.node->locked) return Status(err::kSharingViolation);
+    Lookup to = Find(target, false);
+    if (to.node == nullptr && to.parent == nullptr) return to.status;
+    if (to.node == from.node) return Status::Ok();
+    if (to.node != nullptr) {
+        if (to.parent == nullptr || to.node->IsFolder() || to.node->ReadOnly()) return Status(err::kAccessDenied);
+        if (to.node->locked) return Status(err::kSharingViolation);
+    }
+    wchar_t letter = 0;
+    std::vector<std::wstring> parts;
+    if (!ParsePath(target, letter, parts) || parts.empty()) return Status(err::kPathNotFound);
+    std::unique_ptr<FsNode> moved = std::move(from.parent->children[from.index]);
+    from.parent->children.erase(from.parent->children.begin() + static_cast<std::ptrdiff_t>(from.index));
+    // The source's removal may have shifted the target's place in the same folder.
+    Lookup place = Find(target, false);
+    moved->name = parts.back();
+    if (place.node != nullptr) {
+        place.parent->children[place.index] = std::move(moved);
+    } else {
+        place.parent->children.push_back(std::move(moved));
+    }
     return Status::Ok();
 }
 

@@ -53,6 +53,8 @@ public:
     // Creates or replaces the file (its folder must exist); an existing read-only, hidden or system
     // file gives kAccessDenied (CREATE_ALWAYS with normal attributes).
     Status WriteWholeFile(const std::wstring& path, const std::string& bytes) override;
+    // A folder or a read-only file as target: kAccessDenied; a locked source or target: kSharingViolation.
+    Status MoveReplacing(const std::wstring& source, const std::wstring& target) override;
 
     // Test set-up: these create missing parent folders and bypass simulated failures.
     void AddDrive(wchar_t letter);
@@ -68,6 +70,12 @@ public:
     void SetLocked(const std::wstring& path, bool locked = true);
     // DelayUntilRestart fails with code (e.g. kAccessDenied for a user without administrator rights).
     void SetDelayUntilRestartFailure(uint32_t code) { delayFailure_ = code; }
+    // Every later WriteWholeFile stops after bytesWritten bytes with code, as a full disk or a killed
+    // process leaves a file (code 0 ends it).
+    void SetWriteFailure(uint32_t code, size_t bytesWritten = 0) {
+        writeFailure_ = code;
+        writeFailureBytes_ = bytesWritten;
+    }
     // NTFS (and Wine) list a folder sorted by upper-cased name. Off by default: insertion order.
     void SetSortListings(bool sorted) { sortListings_ = sorted; }
     void SetNow(FileTime now) { now_ = now; }
@@ -97,6 +105,8 @@ private:
     std::vector<std::unique_ptr<fake::FsNode>> drives_;
     std::vector<RestartOperation> restartOperations_;
     uint32_t delayFailure_ = 0;
+    uint32_t writeFailure_ = 0;
+    size_t writeFailureBytes_ = 0;
     bool sortListings_ = false;
     FileTime now_ = 133502688000000000ULL;  // 2024-01-21 00:00 UTC
 };

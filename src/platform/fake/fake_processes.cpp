@@ -33,6 +33,12 @@ public:
 
     uint32_t MainProcessId() const override { return mainProcessId_; }
 
+    Status MainProcessExitCode(uint32_t& code) const override {
+        if (mainChecks_ < script_.mainRunningChecks) return Status(process_err::kStillRunning);
+        code = script_.exitCode;
+        return Status::Ok();
+    }
+
 private:
     ProcessScript script_;
     uint32_t mainProcessId_;

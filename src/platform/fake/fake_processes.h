@@ -18,6 +18,7 @@ struct ProcessScript {
     uint32_t mainProcessId = 0;                // 0: the first id of the first poll, else a fresh id
     std::vector<std::vector<uint32_t>> polls;  // none: the job is empty at once
     int mainRunningChecks = 0;                 // IsMainProcessRunning() is true for this many calls
+    uint32_t exitCode = 0;                     // the first process's exit code once it is not running
     Status startStatus;                        // not ok: StartInJob fails with it and returns null
     std::function<void()> onStart;             // the command's effect on the other fakes, run at start
     std::function<void(size_t poll)> onPoll;   // runs before ProcessIds() answers poll number `poll`

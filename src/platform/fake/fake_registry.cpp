@@ -10,8 +10,15 @@ namespace zentu {
 
 namespace fake {
 
+// Where a link points: a physical location, so that no view redirects it again.
+struct LinkTarget {
+    int hive = -1;
+    std::vector<std::wstring> parts;
+};
+
 struct RegNode {
     std::wstring name;
+    std::optional<LinkTarget> link;  // set for a link key, which then has no children
     std::vector<RegValue> values;
     std::vector<std::shared_ptr<RegNode>> children;
     // Folded name -> child: a key with tens of thousands of sub-keys (CLSID) still opens in constant time.
@@ -53,6 +60,9 @@ constexpr int kHkcu = 1;
 constexpr int kHku = 2;
 constexpr int kHkcc = 3;
 const wchar_t* const kHiveNames[] = {L"HKLM", L"HKCU", L"HKU", L"HKCC"};
+// Links followed in one open before it is taken as a loop.
+constexpr int kMaxLinkHops = 16;
+constexpr wchar_t kSymbolicLinkValue[] = L"SymbolicLinkValue";
 
 // Keys below SOFTWARE\Classes that a 32-bit process sees in Classes\Wow6432Node.
 bool IsRedirectedClassesKey(const std::wstring& name) {
@@ -153,6 +163,8 @@ public:
         values = static_cast<uint32_t>(node_->values.size());
         return Status::Ok();
     }
+    // Only a NoFollow open holds a link's own node: following one opens its target.
+    bool IsLink() const override { return node_->link.has_value(); }
 
 private:
     FakeRegistry& registry_;
@@ -235,45 +247,59 @@ FakeRegistry::Resolved FakeRegistry::Resolve(RootKey root, const std::wstring& p
     return where;
 }
 
-std::shared_ptr<RegNode> FakeRegistry::Find(const Resolved& where) const {
-    if (where.hive < 0) return nullptr;
-    std::shared_ptr<RegNode> node = hives_[static_cast<size_t>(where.hive)];
-    for (const auto& part : where.parts) {
-        node = node->ChildShared(part);
-        if (!node) return nullptr;
+// Const for Find's sake: with create it adds the missing keys (the nodes are shared, the hives fixed).
+std::shared_ptr<RegNode> FakeRegistry::Walk(const Resolved& where, bool followLast, bool create, int& hops,
+                                             Status& status) const {
+    if (where.hive < 0) {
+        status = Status(err::kInvalidHandle);
+        return nullptr;
     }
-    return node;
-}
-
-std::shared_ptr<RegNode> FakeRegistry::FindOrCreate(const Resolved& where) {
-    if (where.hive < 0) return nullptr;
     std::shared_ptr<RegNode> node = hives_[static_cast<size_t>(where.hive)];
-    for (const auto& part : where.parts) {
-        auto child = node->ChildShared(part);
-        if (!child) {
+    for (size_t i = 0; i < where.parts.size(); ++i) {
+        auto child = node->ChildShared(where.parts[i]);
+        if (!child && create) {
             child = std::make_shared<RegNode>();
-            child->name = part;
+            child->name = where.parts[i];
             node->AddChild(child);
+        }
+        if (!child) {
+            status = Status::NotFound();
+            return nullptr;
+        }
+        if (child->link && (followLast || i + 1 < where.parts.size())) {
+            if (++hops > kMaxLinkHops) {
+                status = Status(err::kInvalidParameter);
+                return nullptr;
+            }
+            Resolved target{child->link->hive, child->link->parts};
+            // Creating through a link naming a missing key creates that key, as Wine does.
+            child = Walk(target, true, create, hops, status);
+            if (!child) return nullptr;
         }
         node = std::move(child);
     }
+    status = Status::Ok();
     return node;
 }
 
+std::shared_ptr<RegNode> FakeRegistry::Find(const Resolved& where, RegOpen open, Status* status) const {
+    Status ignored;
+    int hops = 0;
+    return Walk(where, open == RegOpen::FollowLink, false, hops, status != nullptr ? *status : ignored);
+}
+
+std::shared_ptr<RegNode> FakeRegistry::FindOrCreate(const Resolved& where) {
+    Status ignored;
+    int hops = 0;
+    return Walk(where, true, true, hops, ignored);
+}
+
 std::unique_ptr<RegistryKey> FakeRegistry::OpenKey(RootKey root, const std::wstring& path, RegView view,
-                                                   RegAccess access, Status* status) {
+                                                   RegAccess access, Status* status, RegOpen open) {
     Status ignored;
     Status& result = status != nullptr ? *status : ignored;
-    Resolved where = Resolve(root, path, view);
-    if (where.hive < 0) {
-        result = Status(err::kInvalidHandle);
-        return nullptr;
-    }
-    auto node = Find(where);
-    if (!node) {
-        result = Status::NotFound();
-        return nullptr;
-    }
+    auto node = Find(Resolve(root, path, view), open, &result);
+    if (!node) return nullptr;
     bool writable = access == RegAccess::ReadWrite;
     if (node->openFailure != 0 || (writable && node->readOnly)) {
         result = Status(node->openFailure != 0 ? node->openFailure : err::kAccessDenied);
@@ -311,6 +337,10 @@ std::unique_ptr<RegistryKey> FakeRegistry::CreateKey(RootKey root, const std::ws
         node = child;
     }
     auto created = FindOrCreate(where);
+    if (!created) {
+        result = Status::NotFound();
+        return nullptr;
+    }
     if (created->readOnly) {
         result = Status(err::kAccessDenied);
         return nullptr;
@@ -320,14 +350,16 @@ std::unique_ptr<RegistryKey> FakeRegistry::CreateKey(RootKey root, const std::ws
     return std::make_unique<FakeRegistryKey>(*this, std::move(created), true);
 }
 
-Status FakeRegistry::DeleteChildTree(RegNode& parent, size_t childIndex) {
+Status FakeRegistry::DeleteChildTree(RegNode& parent, size_t childIndex, int depth) {
     RegNode& node = *parent.children[childIndex];
     if (node.openFailure != 0) return Status(node.openFailure);
     if (node.readOnly) return Status(err::kAccessDenied);
+    // A link goes as itself (it has no children); what it names is never reached.
+    if (!node.children.empty() && depth >= kMaxRegistryWalkDepth) return Status(err::kStackOverflow);
     // Like RegDeleteTree: everything deletable goes, a refused subkey keeps itself and its parents.
     Status first;
     for (size_t i = node.children.size(); i-- > 0;) {
-        Status status = DeleteChildTree(node, i);
+        Status status = DeleteChildTree(node, i, depth + 1);
         if (!status.ok() && first.ok()) first = status;
     }
     if (!first.ok()) return first;
@@ -346,10 +378,11 @@ Status FakeRegistry::DeleteTree(RootKey root, const std::wstring& path, RegView 
     Resolved parentWhere = where;
     std::wstring name = parentWhere.parts.back();
     parentWhere.parts.pop_back();
-    auto parent = Find(parentWhere);
-    if (!parent) return Status::NotFound();
+    Status status;
+    auto parent = Find(parentWhere, RegOpen::FollowLink, &status);
+    if (!parent) return status;
     for (size_t i = 0; i < parent->children.size(); ++i) {
-        if (IEquals(parent->children[i]->name, name)) return DeleteChildTree(*parent, i);
+        if (IEquals(parent->children[i]->name, name)) return DeleteChildTree(*parent, i, 0);
     }
     return Status::NotFound();
 }
@@ -367,6 +400,36 @@ void FakeRegistry::SetValue(RootKey root, const std::wstring& path, const RegVal
     } else {
         node->values.push_back(value);
     }
+}
+
+bool FakeRegistry::AddLink(RootKey root, const std::wstring& path, RootKey targetRoot, const std::wstring& targetPath,
+                           RegView view, RegView targetView) {
+    Resolved where = Resolve(root, path, view);
+    Resolved target = Resolve(targetRoot, targetPath, targetView);
+    if (where.hive < 0 || where.parts.empty() || target.hive < 0) return false;
+    Resolved parentWhere = where;
+    parentWhere.parts.pop_back();
+    auto parent = FindOrCreate(parentWhere);
+    if (!parent || parent->Child(where.parts.back()) != nullptr) return false;
+    auto link = std::make_shared<RegNode>();
+    link->name = where.parts.back();
+    link->link = fake::LinkTarget{target.hive, target.parts};
+    // The kernel's name of the target, as RegSetValueEx stores it: UTF-16 without a terminator.
+    std::wstring ntName = target.hive == kHkcu ? std::wstring(L"\\REGISTRY\\USER\\") + kCurrentUserSid
+                          : target.hive == kHku ? std::wstring(L"\\REGISTRY\\USER")
+                                                : std::wstring(L"\\REGISTRY\\MACHINE");
+    if (target.hive == kHkcc) ntName += L"\\SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current";
+    for (const auto& part : target.parts) ntName += L"\\" + part;
+    RegValue value = RegValue::FromString(kSymbolicLinkValue, ntName, RegType::Link);
+    value.data.resize(ntName.size() * sizeof(wchar_t));
+    link->values.push_back(std::move(value));
+    parent->AddChild(std::move(link));
+    return true;
+}
+
+bool FakeRegistry::IsLink(RootKey root, const std::wstring& path, RegView view) const {
+    auto node = Find(Resolve(root, path, view), RegOpen::NoFollow);
+    return node && node->link.has_value();
 }
 
 bool FakeRegistry::KeyExists(RootKey root, const std::wstring& path, RegView view) const {

@@ -28,6 +28,8 @@ struct RegNode;
 // HKCU\Software\Classes is not modelled. HKEY_USERS\<kCurrentUserSid> is HKCU itself and
 // HKEY_USERS\<kCurrentUserSid>_Classes is HKCU\Software\Classes; the rest of HKEY_USERS and
 // HKEY_CURRENT_CONFIG are trees of their own.
+// A link (AddLink) is a key of its own with no sub-keys and its SymbolicLinkValue; opening it, or any path
+// through it, reaches its target, except with RegOpen::NoFollow on the link itself, as under Windows and Wine.
 class FakeRegistry final : public Registry {
 public:
     static constexpr const wchar_t* kCurrentUserSid = L"S-1-5-21-1004336348-1177238915-682003330-1001";
@@ -36,7 +38,7 @@ public:
     ~FakeRegistry() override;
 
     std::unique_ptr<RegistryKey> OpenKey(RootKey root, const std::wstring& path, RegView view, RegAccess access,
-                                         Status* status = nullptr) override;
+                                         Status* status = nullptr, RegOpen open = RegOpen::FollowLink) override;
     std::unique_ptr<RegistryKey> CreateKey(RootKey root, const std::wstring& path, RegView view,
                                            Status* status = nullptr) override;
     Status DeleteTree(RootKey root, const std::wstring& path, RegView view) override;
@@ -48,12 +50,19 @@ public:
     // Test set-up: these bypass every simulated failure.
     void AddKey(RootKey root, const std::wstring& path, RegView view = RegView::Native);
     void SetValue(RootKey root, const std::wstring& path, const RegValue& value, RegView view = RegView::Native);
+    // Makes path (with its missing parents) a link to the target key, which need not exist. False when
+    // path exists already or a root is invalid.
+    bool AddLink(RootKey root, const std::wstring& path, RootKey targetRoot, const std::wstring& targetPath,
+                 RegView view = RegView::Native, RegView targetView = RegView::Native);
+    // True when path's last key is a link (the path up to it followed).
+    bool IsLink(RootKey root, const std::wstring& path, RegView view = RegView::Native) const;
     bool KeyExists(RootKey root, const std::wstring& path, RegView view = RegView::Native) const;
     bool ValueExists(RootKey root, const std::wstring& path, const std::wstring& name,
                      RegView view = RegView::Native) const;
     std::optional<RegValue> GetValue(RootKey root, const std::wstring& path, const std::wstring& name,
                                      RegView view = RegView::Native) const;
-    // Every key below path as a path relative to it ("a", "a\\b", ...), parents first, enumeration order.
+    // Every key below path as a path relative to it ("a", "a\\b", ...), parents first, enumeration order;
+    // a link is listed, what it names is not.
     std::vector<std::wstring> ListTree(RootKey root, const std::wstring& path, RegView view = RegView::Native) const;
     // Where the key really lives, e.g. L"HKLM\\SOFTWARE\\Wow6432Node\\X"; empty for RootKey::Invalid.
     std::wstring PhysicalPath(RootKey root, const std::wstring& path, RegView view) const;
@@ -89,9 +98,14 @@ private:
     };
 
     Resolved Resolve(RootKey root, const std::wstring& path, RegView view) const;
-    std::shared_ptr<fake::RegNode> Find(const Resolved& where) const;
+    // The key at where through every link on the way, and through a link at the end unless NoFollow.
+    // Null with notFound(), or kInvalidParameter for a chain of links that does not end (as Wine answers).
+    std::shared_ptr<fake::RegNode> Find(const Resolved& where, RegOpen open = RegOpen::FollowLink,
+                                        Status* status = nullptr) const;
+    std::shared_ptr<fake::RegNode> Walk(const Resolved& where, bool followLast, bool create, int& hops,
+                                        Status& status) const;
     std::shared_ptr<fake::RegNode> FindOrCreate(const Resolved& where);
-    Status DeleteChildTree(fake::RegNode& parent, size_t childIndex);
+    Status DeleteChildTree(fake::RegNode& parent, size_t childIndex, int depth);
     void OnEnumerated(const fake::RegNode& node);
 
     bool is64_ = true;

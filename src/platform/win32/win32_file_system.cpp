@@ -37,6 +37,49 @@ FileEntry EntryFromFindData(const WIN32_FIND_DATAW& data) {
     return entry;
 }
 
+bool IsDriveAbsolute(const std::wstring& path) {
+    return path.size() >= 3 && path[1] == L':' && IsSeparator(path[2]) &&
+           ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
+}
+
+// The "\\?\" form of a drive path ("C:\a/b\" -> "\\?\C:\a\b\"), which the system takes as written; empty
+// when the path cannot be put in it (relative, already prefixed, UNC, or with "." or ".." parts).
+std::wstring ExtendedForm(const std::wstring& path) {
+    if (!IsDriveAbsolute(path)) return {};
+    std::wstring extended = L"\\\\?\\" + path.substr(0, 2);
+    size_t start = 3;
+    while (start <= path.size()) {
+        size_t end = start;
+        while (end < path.size() && !IsSeparator(path[end])) ++end;
+        const std::wstring part = path.substr(start, end - start);
+        if (part == L"." || part == L"..") return {};
+        if (!part.empty()) extended += L'\\' + part;
+        start = end + 1;
+    }
+    if (extended.size() == 6 || IsSeparator(path.back())) extended += L'\\';
+    return extended;
+}
+
+bool HasPartEndingInDotOrSpace(const std::wstring& path) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        const bool partEnds = i + 1 == path.size() || IsSeparator(path[i + 1]);
+        if (!partEnds || (path[i] != L'.' && path[i] != L' ')) continue;
+        size_t begin = i;
+        while (begin > 0 && !IsSeparator(path[begin - 1])) --begin;
+        const std::wstring part = path.substr(begin, i + 1 - begin);
+        if (part != L"." && part != L"..") return true;
+    }
+    return false;
+}
+
+// The path as the system should see it: in the extended form only where the plain one would lose a
+// trailing dot or space, so every other path keeps the plain form's leniency.
+std::wstring Exact(const std::wstring& path) {
+    if (!HasPartEndingInDotOrSpace(path)) return path;
+    std::wstring extended = ExtendedForm(path);
+    return extended.empty() ? path : extended;
+}
+
 // Read-only items refuse deletion; clear the bit first (the rest of the attributes stay).
 void ClearReadOnly(const std::wstring& path, DWORD attributes) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
@@ -99,7 +142,7 @@ bool IsRootLike(const std::wstring& path) {
 }  // namespace
 
 Status Win32FileSystem::GetAttributes(const std::wstring& path, uint32_t& attributes) const {
-    DWORD value = ::GetFileAttributesW(path.c_str());
+    DWORD value = ::GetFileAttributesW(Exact(path).c_str());
     if (path.empty() || value == INVALID_FILE_ATTRIBUTES) {
         attributes = 0;
         return path.empty() ? Status::NotFound() : LastErrorStatus();
@@ -109,14 +152,14 @@ Status Win32FileSystem::GetAttributes(const std::wstring& path, uint32_t& attrib
 }
 
 Status Win32FileSystem::SetAttributes(const std::wstring& path, uint32_t attributes) {
-    return ::SetFileAttributesW(path.c_str(), attributes) ? Status::Ok() : LastErrorStatus();
+    return ::SetFileAttributesW(Exact(path).c_str(), attributes) ? Status::Ok() : LastErrorStatus();
 }
 
 Status Win32FileSystem::GetFileInfo(const std::wstring& path, FileEntry& info) const {
     info = FileEntry{};
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (path.empty()) return Status::NotFound();
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return LastErrorStatus();
+    if (!::GetFileAttributesExW(Exact(path).c_str(), GetFileExInfoStandard, &data)) return LastErrorStatus();
     std::wstring trimmed = WithoutTrailingSeparators(path);
     size_t slash = trimmed.find_last_of(L"\\/");
     info.name = slash == std::wstring::npos ? trimmed : trimmed.substr(slash + 1);
@@ -132,8 +175,8 @@ Status Win32FileSystem::ListFolder(const std::wstring& folder, std::vector<FileE
     entries.clear();
     if (folder.empty()) return Status::NotFound();
     WIN32_FIND_DATAW data{};
-    UniqueFind find(
-        ::FindFirstFileExW(Join(folder, L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    UniqueFind find(::FindFirstFileExW(Join(Exact(folder), L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                       nullptr, 0));
     if (!find) {
         DWORD error = ::GetLastError();
         // An empty drive root lists nothing at all, not even ".".
@@ -151,7 +194,7 @@ Status Win32FileSystem::ListFolder(const std::wstring& folder, std::vector<FileE
 Status Win32FileSystem::CreateFolders(const std::wstring& path) {
     std::wstring folder = WithoutTrailingSeparators(path);
     if (folder.empty()) return Status(err::kInvalidParameter);
-    DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    DWORD attributes = ::GetFileAttributesW(Exact(folder).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES)
         return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Status::Ok() : Status(err::kAlreadyExists);
     if (IsRootLike(folder)) return LastErrorStatus();
@@ -160,7 +203,7 @@ Status Win32FileSystem::CreateFolders(const std::wstring& path) {
         Status parent = CreateFolders(folder.substr(0, slash));
         if (!parent.ok()) return parent;
     }
-    if (::CreateDirectoryW(folder.c_str(), nullptr)) return Status::Ok();
+    if (::CreateDirectoryW(Exact(folder).c_str(), nullptr)) return Status::Ok();
     DWORD error = ::GetLastError();
     // Someone else may have made it in the meantime.
     if (error == ERROR_ALREADY_EXISTS && FolderExists(folder)) return Status::Ok();
@@ -168,17 +211,19 @@ Status Win32FileSystem::CreateFolders(const std::wstring& path) {
 }
 
 Status Win32FileSystem::DeleteFile(const std::wstring& path) {
-    return ::DeleteFileW(path.c_str()) ? Status::Ok() : LastErrorStatus();
+    return ::DeleteFileW(Exact(path).c_str()) ? Status::Ok() : LastErrorStatus();
 }
 
 Status Win32FileSystem::RemoveEmptyFolder(const std::wstring& path) {
-    return ::RemoveDirectoryW(path.c_str()) ? Status::Ok() : LastErrorStatus();
+    return ::RemoveDirectoryW(Exact(path).c_str()) ? Status::Ok() : LastErrorStatus();
 }
 
 Status Win32FileSystem::DeleteTree(const std::wstring& path) {
     std::wstring target = WithoutTrailingSeparators(path);
     // An empty path would list the current drive's root.
     if (target.empty()) return Status(err::kInvalidParameter);
+    // Every path below is made from this one, so in the extended form a child named "x." goes too.
+    if (std::wstring extended = ExtendedForm(target); !extended.empty()) target = extended;
     DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return LastErrorStatus();
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
@@ -189,15 +234,15 @@ Status Win32FileSystem::DeleteTree(const std::wstring& path) {
 }
 
 Status Win32FileSystem::DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) {
-    BOOL recorded = newPath.empty() ? ::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)
-                                    : ::MoveFileExW(path.c_str(), newPath.c_str(),
+    BOOL recorded = newPath.empty() ? ::MoveFileExW(Exact(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)
+                                    : ::MoveFileExW(Exact(path).c_str(), Exact(newPath).c_str(),
                                                     MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING);
     return recorded ? Status::Ok() : LastErrorStatus();
 }
 
 Status Win32FileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) const {
     bytes.clear();
-    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+    UniqueFileHandle file(::CreateFileW(Exact(path).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return LastErrorStatus();
@@ -222,12 +267,13 @@ Status Win32FileSystem::ReadWholeFile(const std::wstring& path, std::string& byt
 Status Win32FileSystem::WriteWholeFile(const std::wstring& path, const std::string& bytes) {
     // A read-only file is never overwritten, also where the file system would let the owner do it
     // (Wine run as root does).
-    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const std::wstring exact = Exact(path);
+    DWORD attributes = ::GetFileAttributesW(exact.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return Status(err::kAccessDenied);
     // OPEN_ALWAYS and truncating, because CREATE_ALWAYS refuses existing hidden or system files.
     UniqueFileHandle file(
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ::CreateFileW(exact.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return LastErrorStatus();
     if (!::SetEndOfFile(file.get())) return LastErrorStatus();
     size_t offset = 0;
@@ -238,6 +284,17 @@ Status Win32FileSystem::WriteWholeFile(const std::wstring& path, const std::stri
         offset += written;
     }
     return Status::Ok();
+}
+
+Status Win32FileSystem::MoveReplacing(const std::wstring& source, const std::wstring& target) {
+    const std::wstring to = Exact(target);
+    // As for WriteWholeFile: a read-only file stays, also where the file system would let it go.
+    DWORD attributes = ::GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return Status(err::kAccessDenied);
+    return ::MoveFileExW(Exact(source).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? Status::Ok()
+               : LastErrorStatus();
 }
 
 Status Win32FileSystem::GetLongPath(const std::wstring& path, std::wstring& longPath) const {

@@ -1,4 +1,6 @@
 // The file-system service over the Win32 file API.
+// A name that ends in a dot or a space (made through "\\?\") is reached in that form, since the plain
+// form would drop the dot or space and name another item.
 #pragma once
 
 #include "platform/file_system.h"
@@ -20,6 +22,7 @@ public:
     Status DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) override;
     Status ReadWholeFile(const std::wstring& path, std::string& bytes) const override;
     Status WriteWholeFile(const std::wstring& path, const std::string& bytes) override;
+    Status MoveReplacing(const std::wstring& source, const std::wstring& target) override;
     Status GetLongPath(const std::wstring& path, std::wstring& longPath) const override;
 };
 

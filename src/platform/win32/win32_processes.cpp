@@ -38,6 +38,15 @@ public:
 
     uint32_t MainProcessId() const override { return process_.get().dwProcessId; }
 
+    Status MainProcessExitCode(uint32_t& code) const override {
+        // Asked first, because STILL_ACTIVE (259) is also a code a process may end with.
+        if (IsMainProcessRunning()) return Status(process_err::kStillRunning);
+        DWORD exitCode = 0;
+        if (!::GetExitCodeProcess(process_.get().hProcess, &exitCode)) return LastErrorStatus();
+        code = exitCode;
+        return Status::Ok();
+    }
+
 private:
     UniqueHandle job_;
     UniqueProcessInformation process_;

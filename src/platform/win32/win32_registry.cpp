@@ -1,6 +1,8 @@
 #include "platform/win32/win32_registry.h"
 
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_status.h"
@@ -39,9 +41,68 @@ void SetStatus(Status* status, Status value) {
     if (status) *status = value;
 }
 
+DWORD OpenOptions(RegOpen open) { return open == RegOpen::NoFollow ? REG_OPTION_OPEN_LINK : 0; }
+
+// A key opened with REG_OPTION_OPEN_LINK is the link itself when it holds a REG_LINK SymbolicLinkValue.
+bool HoldsLinkValue(HKEY key) {
+    DWORD type = REG_NONE;
+    return ::RegQueryValueExW(key, L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+           type == REG_LINK;
+}
+
+// RegDeleteKeyEx opens the name it is given, so on a link it would delete the link's target: a link is
+// deleted through a handle to the link itself, which only the native call takes.
+using NtDeleteKeyFunction = LONG(NTAPI*)(HANDLE);
+
+LSTATUS DeleteOpenKey(HKEY key) {
+    static const NtDeleteKeyFunction deleteKey = [] {
+        HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        FARPROC found = ntdll ? ::GetProcAddress(ntdll, "NtDeleteKey") : nullptr;
+        return reinterpret_cast<NtDeleteKeyFunction>(reinterpret_cast<void (*)()>(found));
+    }();
+    using RtlNtStatusToDosErrorFunction = ULONG(NTAPI*)(LONG);
+    static const RtlNtStatusToDosErrorFunction toError = [] {
+        HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        FARPROC found = ntdll ? ::GetProcAddress(ntdll, "RtlNtStatusToDosError") : nullptr;
+        return reinterpret_cast<RtlNtStatusToDosErrorFunction>(reinterpret_cast<void (*)()>(found));
+    }();
+    if (!deleteKey || !toError) return ERROR_NOT_SUPPORTED;
+    const LONG ntStatus = deleteKey(key);
+    return ntStatus == 0 ? ERROR_SUCCESS : static_cast<LSTATUS>(toError(ntStatus));
+}
+
+// Deletes parent\name and everything below it, never through a link. Like RegDeleteTree, whatever can go
+// goes; a key that keeps a refused or unreachable sub-key stays, and the first failure is answered.
+LSTATUS DeleteKeyTree(HKEY parent, const std::wstring& name, REGSAM view, int depth) {
+    UniqueHKey key;
+    LSTATUS result = ::RegOpenKeyExW(parent, name.c_str(), REG_OPTION_OPEN_LINK,
+                                     DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | view, key.put());
+    if (result != ERROR_SUCCESS) return result;
+    if (HoldsLinkValue(key.get())) return DeleteOpenKey(key.get());
+    // All names first: deleting while enumerating would shift the indexes.
+    std::vector<std::wstring> children;
+    for (DWORD index = 0;; ++index) {
+        wchar_t child[256];  // key names are at most 255 characters
+        DWORD length = static_cast<DWORD>(std::size(child));
+        result = ::RegEnumKeyExW(key.get(), index, child, &length, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_NO_MORE_ITEMS) break;
+        if (result != ERROR_SUCCESS) return result;
+        children.emplace_back(child, length);
+    }
+    if (!children.empty() && depth >= kMaxRegistryWalkDepth) return ERROR_STACK_OVERFLOW;
+    LSTATUS first = ERROR_SUCCESS;
+    for (const auto& child : children) {
+        result = DeleteKeyTree(key.get(), child, view, depth + 1);
+        // One removed by someone else meanwhile is gone all the same.
+        if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND && first == ERROR_SUCCESS) first = result;
+    }
+    if (first != ERROR_SUCCESS) return first;
+    return DeleteOpenKey(key.get());
+}
+
 class Win32RegistryKey final : public RegistryKey {
 public:
-    explicit Win32RegistryKey(UniqueHKey key) : key_(std::move(key)) {}
+    Win32RegistryKey(UniqueHKey key, bool isLink) : key_(std::move(key)), isLink_(isLink) {}
 
     Status EnumSubKeys(std::vector<std::wstring>& names) const override {
         names.clear();
@@ -118,6 +179,8 @@ public:
         return StatusFromError(result);
     }
 
+    bool IsLink() const override { return isLink_; }
+
 private:
     // Values in registry order, with their data when withData is set.
     Status Enumerate(std::vector<RegValue>& values, bool withData) const {
@@ -150,12 +213,13 @@ private:
     }
 
     UniqueHKey key_;
+    bool isLink_;
 };
 
 }  // namespace
 
 std::unique_ptr<RegistryKey> Win32Registry::OpenKey(RootKey root, const std::wstring& path, RegView view,
-                                                    RegAccess access, Status* status) {
+                                                    RegAccess access, Status* status, RegOpen open) {
     HKEY rootHandle = RootHandle(root);
     if (!rootHandle) {
         SetStatus(status, Status(err::kInvalidHandle));
@@ -163,10 +227,11 @@ std::unique_ptr<RegistryKey> Win32Registry::OpenKey(RootKey root, const std::wst
     }
     REGSAM rights = (access == RegAccess::ReadWrite ? KEY_READ | KEY_WRITE : KEY_READ) | ViewFlag(view);
     UniqueHKey key;
-    LSTATUS result = ::RegOpenKeyExW(rootHandle, SubKeyPath(path).c_str(), 0, rights, key.put());
+    LSTATUS result = ::RegOpenKeyExW(rootHandle, SubKeyPath(path).c_str(), OpenOptions(open), rights, key.put());
     SetStatus(status, StatusFromError(result));
     if (result != ERROR_SUCCESS) return nullptr;
-    return std::make_unique<Win32RegistryKey>(std::move(key));
+    const bool isLink = open == RegOpen::NoFollow && HoldsLinkValue(key.get());
+    return std::make_unique<Win32RegistryKey>(std::move(key), isLink);
 }
 
 std::unique_ptr<RegistryKey> Win32Registry::CreateKey(RootKey root, const std::wstring& path, RegView view,
@@ -181,7 +246,7 @@ std::unique_ptr<RegistryKey> Win32Registry::CreateKey(RootKey root, const std::w
                                        KEY_READ | KEY_WRITE | ViewFlag(view), nullptr, key.put(), nullptr);
     SetStatus(status, StatusFromError(result));
     if (result != ERROR_SUCCESS) return nullptr;
-    return std::make_unique<Win32RegistryKey>(std::move(key));
+    return std::make_unique<Win32RegistryKey>(std::move(key), false);
 }
 
 Status Win32Registry::DeleteTree(RootKey root, const std::wstring& path, RegView view) {
@@ -190,16 +255,8 @@ Status Win32Registry::DeleteTree(RootKey root, const std::wstring& path, RegView
     std::wstring subKey = SubKeyPath(path);
     // An empty path would name the root itself; never empty a whole root.
     if (subKey.empty()) return Status(err::kInvalidParameter);
-    UniqueHKey key;
-    LSTATUS result =
-        ::RegOpenKeyExW(rootHandle, subKey.c_str(), 0,
-                        DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE | ViewFlag(view), key.put());
-    if (result != ERROR_SUCCESS) return StatusFromError(result);
-    // The opened handle carries the view, so the subtree is emptied in the view asked for.
-    result = ::RegDeleteTreeW(key.get(), nullptr);
-    if (result != ERROR_SUCCESS) return StatusFromError(result);
-    key.reset();
-    return StatusFromError(::RegDeleteKeyExW(rootHandle, subKey.c_str(), ViewFlag(view), 0));
+    // RegDeleteTree follows links: below a link it would empty another program's key.
+    return StatusFromError(DeleteKeyTree(rootHandle, subKey, ViewFlag(view), 0));
 }
 
 }  // namespace zentu

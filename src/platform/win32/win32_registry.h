@@ -10,7 +10,7 @@ public:
     Win32Registry() = default;
 
     std::unique_ptr<RegistryKey> OpenKey(RootKey root, const std::wstring& path, RegView view, RegAccess access,
-                                         Status* status = nullptr) override;
+                                         Status* status = nullptr, RegOpen open = RegOpen::FollowLink) override;
     std::unique_ptr<RegistryKey> CreateKey(RootKey root, const std::wstring& path, RegView view,
                                            Status* status = nullptr) override;
     Status DeleteTree(RootKey root, const std::wstring& path, RegView view) override;

@@ -21,7 +21,8 @@ constexpr size_t kCommandSearchMaxKeys = 2000;
 constexpr int kCommandSearchMaxDepth = 16;
 
 // Breadth first from the class key: the first key whose "command" sub-key has a default value naming the
-// install folder. Answers that key's path, or empty when none is found within the bounds.
+// install folder. Answers that key's path, or empty when none is found within the bounds. A link below the
+// class key is not followed: another class's verbs are not this one's.
 std::wstring FindCommandKey(const TRegeditScanClasses& scanner, const std::wstring& classPath,
                             std::vector<std::wstring> classSubKeys) {
     struct Pending {
@@ -41,8 +42,8 @@ std::wstring FindCommandKey(const TRegeditScanClasses& scanner, const std::wstri
             subKeys = std::move(classSubKeys);  // the class key is open already
             first = false;
         } else {
-            ScanKey key = scanner.OpenKey(RootKey::LocalMachine, current.path);
-            if (!key) continue;
+            ScanKey key = scanner.OpenKey(RootKey::LocalMachine, current.path, RegOpen::NoFollow);
+            if (!key || key->IsLink()) continue;
             subKeys = scanner.SubKeyNames(key);
         }
         if (HasSubKeyName(subKeys, L"command") &&

@@ -13,16 +13,23 @@ constexpr wchar_t kClients[] = L"SOFTWARE\\Clients";
 
 // A value anywhere below the client key names the install folder (read as a folder), or a key below it
 // is named after the program. Each key is tested in that order before its sub-keys are; an explicit
-// stack keeps a very deep tree from exhausting the call stack.
+// stack keeps a very deep tree from exhausting the call stack. Links below the client key are not
+// followed (another program's key would speak for this one) and the walk stops kMaxRegistryWalkDepth
+// levels down.
 bool ClientBelongsToProgram(const TRegeditScanClasses& scanner, const std::wstring& clientPath) {
     const std::wstring& displayName = scanner.SoftInfo.DisplayName;
-    std::vector<std::wstring> pending{clientPath};
+    struct Pending {
+        std::wstring path;
+        int depth = 0;
+    };
+    std::vector<Pending> pending{{clientPath, 0}};
     while (!pending.empty()) {
         if (PumpAndCheckStop(scanner)) return false;
-        const std::wstring current = std::move(pending.back());
+        const Pending current = std::move(pending.back());
         pending.pop_back();
-        const ScanKey key = scanner.OpenKey(RootKey::LocalMachine, current);
-        if (!key) continue;
+        const ScanKey key = scanner.OpenKey(RootKey::LocalMachine, current.path,
+                                            current.depth == 0 ? RegOpen::FollowLink : RegOpen::NoFollow);
+        if (!key || key->IsLink()) continue;
         for (const RegValue& value : ValuesOf(key)) {
             if (FolderTextNamesInstallDir(scanner, scanner.ValueAsText(value))) return true;
         }
@@ -30,8 +37,9 @@ bool ClientBelongsToProgram(const TRegeditScanClasses& scanner, const std::wstri
         for (const auto& subKey : subKeys) {
             if (!displayName.empty() && EqualsIgnoreCase(subKey, displayName)) return true;
         }
+        if (current.depth >= kMaxRegistryWalkDepth) continue;
         for (auto subKey = subKeys.rbegin(); subKey != subKeys.rend(); ++subKey) {
-            pending.push_back(SubKeyPath(key, *subKey));
+            pending.push_back({SubKeyPath(key, *subKey), current.depth + 1});
         }
     }
     return false;

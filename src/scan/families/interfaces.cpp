@@ -26,8 +26,9 @@ bool SearchTypeLibLevel(TRegeditScanClasses& scanner, const ScanKey& key, int de
     if (depth >= kTypeLibSearchMaxDepth) return false;
     for (const auto& name : subKeys) {
         if (scanner.StopRequested() || --budget < 0) return false;
-        ScanKey child = scanner.OpenKey(RootKey::LocalMachine, JoinKeyPath(key.path, name));
-        if (!child) continue;
+        // A link's tree is another library's.
+        ScanKey child = scanner.OpenKey(RootKey::LocalMachine, JoinKeyPath(key.path, name), RegOpen::NoFollow);
+        if (!child || child->IsLink()) continue;
         uint32_t childSubKeys = 0;
         uint32_t childValues = 0;
         if (!child->CountSubKeysAndValues(childSubKeys, childValues).ok() || childSubKeys == 0) continue;

@@ -25,22 +25,29 @@ bool IsNeverWalked(const std::wstring& name) {
 // Every value below the key, its own first and then each sub-key's depth first in registry order, whose
 // text read as a folder names the install folder; the values alone are listed, never a key, since a
 // vendor key may hold other products. Runs to its end (the stop request is seen between vendor keys); an
-// explicit stack keeps a very deep tree from exhausting the call stack.
+// explicit stack keeps a very deep tree from exhausting the call stack. Links below the vendor key are not
+// followed (one back to SOFTWARE would never end) and the walk stops kMaxRegistryWalkDepth levels down.
 void ListValuesNamingInstallDir(TRegeditScanClasses& scanner, RootKey root, const std::wstring& path) {
-    std::vector<std::wstring> pending{path};
+    struct Pending {
+        std::wstring path;
+        int depth = 0;
+    };
+    std::vector<Pending> pending{{path, 0}};
     while (!pending.empty()) {
-        const std::wstring current = std::move(pending.back());
+        const Pending current = std::move(pending.back());
         pending.pop_back();
-        const ScanKey key = scanner.OpenKey(root, current);
-        if (!key) continue;
+        const ScanKey key =
+            scanner.OpenKey(root, current.path, current.depth == 0 ? RegOpen::FollowLink : RegOpen::NoFollow);
+        if (!key || key->IsLink()) continue;
         for (const RegValue& value : ValuesOf(key)) {
             if (FolderTextNamesInstallDir(scanner, scanner.ValueAsText(value))) {
                 scanner.AddValueItem(value.name, key, nullptr);
             }
         }
+        if (current.depth >= kMaxRegistryWalkDepth) continue;
         const std::vector<std::wstring> subKeys = scanner.SubKeyNames(key);
         for (auto subKey = subKeys.rbegin(); subKey != subKeys.rend(); ++subKey) {
-            pending.push_back(SubKeyPath(key, *subKey));
+            pending.push_back({SubKeyPath(key, *subKey), current.depth + 1});
         }
     }
 }

@@ -1,3 +1,5 @@
+#include "cli/list_command.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -245,6 +247,59 @@ TEST(ListCommandEmptyTest, ListingWritesNothingToTheRegistry) {
     RunCliOn(fake, {L"list", L"--json"});
     RunCliOn(fake, {L"list"});
     EXPECT_EQ(fake.registry.writeOpenCount(), 0);
+}
+
+SoftwareListItem ListRow(size_t index, const std::wstring& name, const std::wstring& publisher = L"") {
+    SoftwareListItem item;
+    item.caption = name;
+    item.subItems[3] = publisher;
+    item.subItems[8] = std::to_wstring(index);
+    item.recordIndex = index;
+    return item;
+}
+
+TEST(ListingTableTest, AHugeNameIsCutAndTheOtherRowsKeepTheirWidth) {
+    std::vector<SoftwareListItem> items;
+    for (size_t i = 0; i < 5000; ++i) items.push_back(ListRow(i, L"Program " + std::to_wstring(i)));
+    items.push_back(ListRow(5000, std::wstring(60000, L'N'), std::wstring(5000, L'P')));
+
+    const std::vector<std::wstring> lines = Lines(FormatListingTable(items));
+
+    ASSERT_EQ(lines.size(), items.size() + 1);
+    for (const std::wstring& line : lines) EXPECT_LE(line.size(), 200u);
+    const std::wstring& huge = lines.back();
+    EXPECT_NE(huge.find(std::wstring(59, L'N') + L"\u2026"), std::wstring::npos);
+    EXPECT_EQ(huge.find(std::wstring(60, L'N')), std::wstring::npos);
+    EXPECT_NE(huge.find(L"P\u2026"), std::wstring::npos);
+}
+
+TEST(ListingTableTest, ControlCharactersNeverSplitARowNorReachTheTerminal) {
+    const struct {
+        std::wstring name;
+        std::wstring shown;
+    } cases[] = {
+        {L"Two\r\nLines", L"Two  Lines"},    {L"Tab\there", L"Tab here"},
+        {L"Esc\x1b[31mRed", L"Esc?[31mRed"}, {std::wstring(L"Nul\0Bell\a", 9), L"Nul?Bell?"},
+        {L"Del\x7f C1\x9b", L"Del? C1?"},    {L"Caf\u00e9 \u2014 fine", L"Caf\u00e9 \u2014 fine"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring table = FormatListingTable({ListRow(0, c.name)});
+        const std::vector<std::wstring> lines = Lines(table);
+        ASSERT_EQ(lines.size(), 2u) << Utf8FromWide(table);
+        EXPECT_NE(lines[1].find(c.shown), std::wstring::npos) << Utf8FromWide(lines[1]);
+        for (const wchar_t ch : lines[1]) EXPECT_FALSE(ch < 0x20 || (ch >= 0x7F && ch <= 0x9F)) << int(ch);
+    }
+}
+
+TEST(ListingTableTest, TheJsonKeepsTheFullName) {
+    FakePlatform fake;
+    const std::wstring name = std::wstring(70, L'L') + L"\nend";
+    testing_inventory::AddUninstallEntry(
+        fake.registry, RootKey::LocalMachine, L"Long",
+        {testing_inventory::Text(L"DisplayName", name), testing_inventory::Text(L"UninstallString", L"C:\\l\\un.exe")});
+    const auto list = nlohmann::json::parse(Utf8FromWide(RunCliOn(fake, {L"list", L"--json"}).out));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["DisplayName"], Utf8FromWide(name));
 }
 
 }  // namespace

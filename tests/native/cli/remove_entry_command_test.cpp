@@ -128,6 +128,33 @@ TEST_F(RemoveEntryCommandTest, AKeyThatCannotBeDeletedIsReportedAndStays) {
     EXPECT_TRUE(fake.registry.KeyExists(RootKey::LocalMachine, kUninstall + L"Alpha"));
 }
 
+TEST_F(RemoveEntryCommandTest, ALinkInsideTheEntryGoesAsALinkAndTheKeyItNamesStays) {
+    // A sub-key of Alpha's entry that is a registry link to Gamma's entry.
+    ASSERT_TRUE(fake.registry.AddLink(RootKey::LocalMachine, kUninstall + L"Alpha\\Shared", RootKey::LocalMachine,
+                                      kUninstall + testing_cli::kMsiCode));
+    const int index = IndexOf(L"Alpha Editor");
+    ASSERT_GE(index, 0);
+    const CliOutcome outcome = RunCliOn(fake, {L"remove-entry", std::to_wstring(index), L"--yes"});
+    EXPECT_EQ(outcome.exitCode, 0) << Utf8FromWide(outcome.err);
+    EXPECT_FALSE(fake.registry.KeyExists(RootKey::LocalMachine, kUninstall + L"Alpha"));
+    EXPECT_TRUE(fake.registry.ValueExists(RootKey::LocalMachine, kUninstall + testing_cli::kMsiCode, L"DisplayName"));
+    EXPECT_NE(IndexOf(L"Gamma Runtime"), -1);
+}
+
+TEST_F(RemoveEntryCommandTest, AnEntryStillThereAfterTheDeletionIsReportedAsAFailure) {
+    // Deeper than any walk goes: the deletion cannot reach the bottom, so the entry stays.
+    std::wstring deep = kUninstall + L"Alpha\\Deep";
+    for (int level = 0; level <= kMaxRegistryWalkDepth; ++level) deep += L"\\L";
+    fake.registry.AddKey(RootKey::LocalMachine, deep);
+    const int index = IndexOf(L"Alpha Editor");
+    ASSERT_GE(index, 0);
+    const CliOutcome outcome = RunCliOn(fake, {L"remove-entry", std::to_wstring(index), L"--yes"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.err.find(L"could not delete the uninstall key"), std::wstring::npos) << Utf8FromWide(outcome.err);
+    EXPECT_EQ(outcome.out.find(L"Removed"), std::wstring::npos);
+    EXPECT_TRUE(fake.registry.KeyExists(RootKey::LocalMachine, kUninstall + L"Alpha"));
+}
+
 TEST_F(RemoveEntryCommandTest, TheCountIsOnePastTheLastIndex) {
     const int count = TSoftwareInfo(fake.platform(), InventoryOptions{}).Count();
     const CliOutcome outcome = RunCliOn(fake, {L"remove-entry", std::to_wstring(count), L"--yes"});
@@ -135,6 +162,24 @@ TEST_F(RemoveEntryCommandTest, TheCountIsOnePastTheLastIndex) {
     EXPECT_NE(outcome.err.find(L"valid indexes are 0 to " + std::to_wstring(count - 1)), std::wstring::npos)
         << Utf8FromWide(outcome.err);
     EXPECT_EQ(RunCliOn(fake, {L"remove-entry", std::to_wstring(count - 1), L"--yes"}).exitCode == 2, false);
+}
+
+TEST(RemoveEntryIndexTest, LeadingZerosAreDecimalAsTheListShowsThem) {
+    FakePlatform fake;
+    for (int i = 0; i < 12; ++i) {
+        const std::wstring name = L"Program " + std::to_wstring(100 + i);  // sorts as numbered
+        testing_inventory::AddUninstallEntry(fake.registry, RootKey::LocalMachine, L"P" + std::to_wstring(i),
+                                             {testing_inventory::Text(L"DisplayName", name),
+                                              testing_inventory::Text(L"UninstallString", L"C:\\p\\un.exe")});
+    }
+    TSoftwareInfo before(fake.platform(), InventoryOptions{});
+    TSoftInfo tenth;
+    ASSERT_TRUE(before.GetSoftInfo(10, tenth));
+
+    const CliOutcome outcome = RunCliOn(fake, {L"remove-entry", L"010", L"--yes"});
+
+    EXPECT_EQ(outcome.exitCode, 0) << Utf8FromWide(outcome.err);
+    EXPECT_NE(outcome.out.find(L"\"" + tenth.DisplayName + L"\""), std::wstring::npos) << Utf8FromWide(outcome.out);
 }
 
 struct BadInputCase {
@@ -154,10 +199,15 @@ TEST(CliBadInputTest, WrongArgumentsGiveOneLineOnStderrAndExitCode2) {
         {{L"list", L"--colour"}, L"--colour"},
         {{L"list", L"extra"}, L"extra"},
         {{L"remove-entry"}, L"INDEX"},
-        {{L"remove-entry", L"abc"}, L"INDEX"},
-        {{L"remove-entry", L"1.5"}, L"INDEX"},
+        {{L"remove-entry", L"abc"}, L"'abc' is not a program index"},
+        {{L"remove-entry", L"1.5"}, L"'1.5' is not a program index"},
         {{L"remove-entry", L"99"}, L"index 99 is out of range"},
-        {{L"remove-entry", L"-1", L"--yes"}, L"index -1 is out of range"},
+        {{L"remove-entry", L"-1", L"--yes"}, L"'-1' is not a program index"},
+        {{L"remove-entry", L"0x0A", L"--yes"}, L"'0x0A' is not a program index"},
+        {{L"remove-entry", L"+1", L"--yes"}, L"'+1' is not a program index"},
+        {{L"remove-entry", L"1e1", L"--yes"}, L"'1e1' is not a program index"},
+        {{L"remove-entry", L"99999999999999999999", L"--yes"}, L"index 99999999999999999999 is too large"},
+        {{L"remove-entry", L"2147483648", L"--yes"}, L"index 2147483648 is too large"},
         {{L"nosuchcommand"}, L"nosuchcommand"},
         {{L"list", L"remove-entry", L"1"}, L"remove-entry"},
     };

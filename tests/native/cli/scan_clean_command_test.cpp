@@ -203,6 +203,17 @@ TEST(CleanSelectionTest, OnlyFilesAndOnlyRegistryCheckOneGroup) {
     }
 }
 
+TEST_F(ScanCleanCommandTest, ALogThatCannotBeWrittenIsReportedInsteadOfItsPath) {
+    fake.files.AddFile(kLog, "earlier\r\n", attr::kReadOnly);
+
+    const auto result = RunCliOn(fake, {L"clean", L"0", L"--yes"});
+
+    EXPECT_TRUE(HasLine(result.out, std::wstring(L"Delete finished. Log: could not be written: ") + kLog))
+        << result.out;
+    EXPECT_FALSE(HasLine(result.out, std::wstring(L"Delete finished. Log: ") + kLog));
+    EXPECT_EQ(Log(), "earlier\r\n");
+}
+
 TEST_F(ScanCleanCommandTest, ALockedFileWaitsForTheRestartAndAStubbornKeyIsReported) {
     fake.files.SetLocked(L"C:\\Program Files (x86)\\Alpha\\alpha.exe");
     fake.registry.SetKeyReadOnly(RootKey::LocalMachine, kAlphaKey);
@@ -220,7 +231,7 @@ TEST_F(ScanCleanCommandTest, ALockedFileWaitsForTheRestartAndAStubbornKeyIsRepor
 
     const std::string log = Log();
     EXPECT_NE(log.find("Could not delete HKEY_LOCAL_MACHINE\\" + Utf8FromWide(kAlphaKey) + "\r\n"), std::string::npos);
-    EXPECT_NE(log.find("Delete File c:\\program files (x86)\\alpha\\alpha.exe\r\n"), std::string::npos);
+    EXPECT_NE(log.find("Delete File at restart c:\\program files (x86)\\alpha\\alpha.exe\r\n"), std::string::npos);
     EXPECT_NE(log.find("Could not delete c:\\program files (x86)\\alpha\\\r\n"), std::string::npos);
 }
 

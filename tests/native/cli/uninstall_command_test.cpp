@@ -98,6 +98,15 @@ TEST_F(UninstallCommandTest, RunsTheProgramsUninstallerWithARestorePointAndLogsI
     EXPECT_EQ(Log().rfind("====================================\r\n", 0), 0u);
 }
 
+TEST_F(UninstallCommandTest, ALogThatCannotBeWrittenIsReportedInsteadOfItsPath) {
+    fake.files.AddFile(kLog, "earlier\r\n", attr::kReadOnly);
+    const Outcome outcome = Run({IndexOf(L"Alpha Editor"), L"--yes"});
+    EXPECT_NE(outcome.out.find(std::wstring(L"Uninstall finished. Log: could not be written: ") + kLog + L"\n"),
+              std::wstring::npos)
+        << outcome.out;
+    EXPECT_EQ(Log(), "earlier\r\n");
+}
+
 TEST_F(UninstallCommandTest, RunsABatchInTheOrderGivenAndTheMsiProductWithItsRemovalSwitch) {
     const Outcome outcome = Run({IndexOf(L"Gamma Runtime"), IndexOf(L"Alpha Editor"), L"--yes", L"--no-restore-point"});
 
@@ -178,16 +187,20 @@ TEST_P(BadArgumentsTest, GiveOneLineOnStderrAndExitCodeTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, BadArgumentsTest,
-    ::testing::Values(BadArgumentsCase{"NoIndex", {L"--yes"}, L"at least one INDEX"},
-                      BadArgumentsCase{"NotANumber", {L"abc", L"--yes"}, L"'abc' is not a program index"},
-                      BadArgumentsCase{"Fraction", {L"1.5", L"--yes"}, L"not a program index"},
-                      BadArgumentsCase{
-                          "OutOfRange", {L"999", L"--yes"}, L"index 999 is out of range (valid indexes are 0 to"},
-                      BadArgumentsCase{"Huge", {L"99999999999999999999", L"--yes"}, L"out of range"},
-                      BadArgumentsCase{"OneBadAmongGood", {L"0", L"x", L"--yes"}, L"'x' is not a program index"},
-                      BadArgumentsCase{"BothRestoreFlags", {L"0", L"--restore-point", L"--no-restore-point"}, nullptr},
-                      BadArgumentsCase{"IndexAndFile", {L"0", L"--file", L"C:\\x.exe"}, nullptr},
-                      BadArgumentsCase{"UnknownFlag", {L"0", L"--force"}, nullptr}),
+    ::testing::Values(
+        BadArgumentsCase{"NoIndex", {L"--yes"}, L"at least one INDEX"},
+        BadArgumentsCase{"NotANumber", {L"abc", L"--yes"}, L"'abc' is not a program index"},
+        BadArgumentsCase{"Fraction", {L"1.5", L"--yes"}, L"not a program index"},
+        BadArgumentsCase{"OutOfRange", {L"999", L"--yes"}, L"index 999 is out of range (valid indexes are 0 to"},
+        BadArgumentsCase{"Huge", {L"99999999999999999999", L"--yes"}, L"index 99999999999999999999 is too large"},
+        BadArgumentsCase{"Negative", {L"-1", L"--yes"}, L"'-1' is not a program index"},
+        BadArgumentsCase{"Signed", {L"+1", L"--yes"}, L"'+1' is not a program index"},
+        BadArgumentsCase{"Hexadecimal", {L"0x0A", L"--yes"}, L"'0x0A' is not a program index"},
+        BadArgumentsCase{"Blank", {L" 1", L"--yes"}, L"' 1' is not a program index"},
+        BadArgumentsCase{"OneBadAmongGood", {L"0", L"x", L"--yes"}, L"'x' is not a program index"},
+        BadArgumentsCase{"BothRestoreFlags", {L"0", L"--restore-point", L"--no-restore-point"}, nullptr},
+        BadArgumentsCase{"IndexAndFile", {L"0", L"--file", L"C:\\x.exe"}, nullptr},
+        BadArgumentsCase{"UnknownFlag", {L"0", L"--force"}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UninstallCommandTest, AHiddenDuplicateIsNotUninstalled) {
@@ -209,12 +222,65 @@ TEST_F(UninstallCommandTest, AnUninstallerThatCannotStartIsReportedAndTheRunGoes
 
     const Outcome only = Run({IndexOf(L"Alpha Editor"), L"--yes", L"--no-restore-point"});
     EXPECT_EQ(only.exitCode, 1) << "nothing could be started";
-    EXPECT_NE(only.out.find(L"could not be started (error 2)"), std::wstring::npos) << only.out;
-    EXPECT_NE(Log().find("[Alpha Editor]"), std::string::npos) << "its lines are still written";
+    EXPECT_NE(only.out.find(std::wstring(L"[Alpha Editor] could not be started: the file was not found\n    ") +
+                            kAlphaUninstaller),
+              std::wstring::npos)
+        << only.out;
+    EXPECT_NE(Log().find("[Alpha Editor]\r\nOperation:Standard Uninstall not started: the file was not found\r\n"),
+              std::string::npos)
+        << Log();
 
     const Outcome batch = Run({IndexOf(L"Alpha Editor"), IndexOf(L"Gamma Runtime"), L"--yes", L"--no-restore-point"});
-    EXPECT_EQ(batch.exitCode, 0);
+    EXPECT_EQ(batch.exitCode, 1) << "one of the two did not go through";
     EXPECT_NE(batch.out.find(L"[Gamma Runtime] ran MsiExec.exe /X"), std::wstring::npos);
+    EXPECT_NE(batch.out.find(L"1 of 2 uninstalls failed or could not be started."), std::wstring::npos);
+}
+
+struct ExitCodeCase {
+    const char* name;
+    uint32_t exitCode;
+    const wchar_t* shown;  // nullptr: it went through
+    const char* logged;
+};
+
+class UninstallerExitCodeTest : public UninstallCommandTest, public ::testing::WithParamInterface<ExitCodeCase> {};
+
+TEST_P(UninstallerExitCodeTest, TheFirstProcessCodeDecidesWhatIsReportedAndLogged) {
+    fake.processes.AddScript(kAlphaUninstaller, {.exitCode = GetParam().exitCode});
+
+    const Outcome outcome = Run({IndexOf(L"Alpha Editor"), L"--yes", L"--no-restore-point"});
+
+    EXPECT_EQ(outcome.exitCode, GetParam().shown ? 1 : 0);
+    if (GetParam().shown) {
+        EXPECT_NE(outcome.out.find(GetParam().shown), std::wstring::npos) << outcome.out;
+        EXPECT_EQ(outcome.out.find(L"all its processes ended"), std::wstring::npos) << outcome.out;
+    } else {
+        EXPECT_NE(outcome.out.find(L"all its processes ended"), std::wstring::npos) << outcome.out;
+    }
+    EXPECT_NE(Log().find(std::string("[Alpha Editor]\r\nOperation:") + GetParam().logged + "\r\nDate:"),
+              std::string::npos)
+        << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, UninstallerExitCodeTest,
+                         ::testing::Values(ExitCodeCase{"Success", 0, nullptr, "Standard Uninstall"},
+                                           ExitCodeCase{"RestartNeeded", 3010, nullptr, "Standard Uninstall"},
+                                           ExitCodeCase{"FailureCode", 3, L"\n    failed (exit code 3)",
+                                                        "Standard Uninstall failed (exit code 3)"},
+                                           ExitCodeCase{"AccessViolation", 0xC0000005u,
+                                                        L"\n    failed (exit code 0xC0000005)",
+                                                        "Standard Uninstall failed (exit code 0xC0000005)"},
+                                           ExitCodeCase{"StackOverflow", 0xC00000FDu, L"failed (exit code 0xC00000FD)",
+                                                        "Standard Uninstall failed (exit code 0xC00000FD)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UninstallCommandTest, AnIndexTypedTwiceRunsItsUninstallerOnceInTheOrderFirstGiven) {
+    const std::wstring alpha = IndexOf(L"Alpha Editor");
+    const std::wstring gamma = IndexOf(L"Gamma Runtime");
+    const Outcome outcome = Run({gamma, alpha, gamma, L"0" + alpha, L"--yes", L"--no-restore-point"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(Commands(),
+              (std::vector<std::wstring>{std::wstring(L"MsiExec.exe /X") + testing_cli::kMsiCode, kAlphaUninstaller}));
 }
 
 TEST_F(UninstallCommandTest, CtrlCEndsTheWaitStartsNothingMoreAndWritesNoLog) {
@@ -255,6 +321,18 @@ TEST_F(ForcedFileCommandTest, ALockedFileIsLeftForTheNextRestart) {
     EXPECT_EQ(outcome.exitCode, 0);
     ASSERT_EQ(fake.files.RestartOperations().size(), 1u);
     EXPECT_NE(outcome.out.find(L"will be deleted at the next restart"), std::wstring::npos);
+}
+
+TEST_F(ForcedFileCommandTest, AFileInTheWindowsFolderIsRefusedAndStays) {
+    for (const wchar_t* file :
+         {L"C:\\Windows\\System32\\notepad.exe", L"C:\\WINDOWS\\SysWOW64\\notepad.exe", L"c:\\windows\\notepad.exe"}) {
+        fake.files.AddFile(file, "MZ");
+        const Outcome outcome = Run({L"--file", file, L"--yes", L"--no-restore-point"});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.err.find(L"refused:"), std::wstring::npos) << outcome.err;
+        EXPECT_TRUE(fake.files.Exists(file));
+        EXPECT_EQ(Log(), "<none>");
+    }
 }
 
 TEST_F(ForcedFileCommandTest, AMissingFileIsReportedAndNothingHappens) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/text_encoding.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_system.h"
 
@@ -31,9 +32,10 @@ TEST(ExtIniParsing, NormalisesLinesAsTheyAreRead) {
         {"blanks around = are trimmed", {L"[Main]", L"  Language  =  Deutsch  "}, {L"[Main]", L"Language=Deutsch", L""}},
         {"tabs count as blanks", {L"\t[Main]\t", L"\tKey\t=\tValue\t"}, {L"[Main]", L"Key=Value", L""}},
         {"the section name is trimmed", {L"[  Main  ]", L"a=1"}, {L"[Main]", L"a=1", L""}},
-        {"comments and empty lines disappear", {L"[Main]", L"; note", L"   ;indented", L"", L"   ", L"a=1"},
-         {L"[Main]", L"a=1", L""}},
-        {"lines before the first section disappear", {L"stray=1", L"text", L"[Main]", L"a=1"}, {L"[Main]", L"a=1", L""}},
+        {"comments stay, empty lines disappear", {L"[Main]", L"; note", L"   ;indented", L"", L"   ", L"a=1"},
+         {L"[Main]", L"; note", L";indented", L"a=1", L""}},
+        {"lines before the first section stay", {L"stray=1", L"; text", L"[Main]", L"a=1"},
+         {L"stray=1", L"; text", L"[Main]", L"a=1", L""}},
         {"only the first = splits", {L"[S]", L"url = http://x/?a=b "}, {L"[S]", L"url=http://x/?a=b", L""}},
         {"a line without = stays as text", {L"[S]", L"  just text  ", L"=no name"}, {L"[S]", L"just text", L"=no name", L""}},
         {"empty value", {L"[S]", L"empty="}, {L"[S]", L"empty=", L""}},
@@ -268,9 +270,66 @@ TEST_F(ExtIniFiles, Utf16SurrogatePairsSurvive) {
 TEST_F(ExtIniFiles, SavesAnsiWithCrLfAndNoByteOrderMark) {
     TExtIniFile ini;
     ini.WriteString(L"Main", L"Name", L"Caf\u00E9");
+    ini.SaveToFile(files, system, L"C:\\Data\\Select.ini");
+    EXPECT_EQ(files.FileContent(L"C:\\Data\\Select.ini"), std::string("[Main]\r\nName=Caf\xE9\r\n\r\n"));
+}
+
+TEST_F(ExtIniFiles, TextTheCodePageCannotHoldIsSavedAsUtf16) {
+    TExtIniFile ini;
     ini.WriteString(L"Main", L"Other", L"\u65E5");  // no Windows-1252 form
     ini.SaveToFile(files, system, L"C:\\Data\\Select.ini");
-    EXPECT_EQ(files.FileContent(L"C:\\Data\\Select.ini"), std::string("[Main]\r\nName=Caf\xE9\r\nOther=?\r\n\r\n"));
+    EXPECT_EQ(files.FileContent(L"C:\\Data\\Select.ini"),
+              Bytes("\xFF\xFE[\0M\0a\0i\0n\0]\0\r\0\n\0O\0t\0h\0e\0r\0=\0\xE5\x65\r\0\n\0\r\0\n\0"));
+}
+
+std::string Utf16File(const std::wstring& text) { return "\xFF\xFE" + Utf16LeBytesFromWide(text); }
+std::string Utf8File(const std::wstring& text) { return "\xEF\xBB\xBF" + Utf8FromWide(text); }
+std::string AnsiFile(const std::wstring& text) { return FakeSystem().ToAnsi(text); }
+
+// A settings file written by hand, with comments and text the program does not read, keeps them and
+// its encoding; an ANSI one that must hold Chinese becomes UTF-16.
+TEST_F(ExtIniFiles, AChangedValueKeepsCommentsUnknownLinesAndTheFilesEncoding) {
+    const std::wstring before = L"; \u00E9crit \u00E0 la main\r\n[Main]\r\nLanguage=English\r\nfree text\r\n";
+    const std::wstring after = L"; \u00E9crit \u00E0 la main\r\n[Main]\r\nLanguage=\u4E2D\u6587\r\nfree text\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::string (*encode)(const std::wstring&);
+        std::string (*expectedEncoding)(const std::wstring&);
+    } const cases[] = {
+        {"UTF-16 LE", Utf16File, Utf16File},
+        {"UTF-8 with BOM", Utf8File, Utf8File},
+        {"ANSI", AnsiFile, Utf16File},
+    };
+    for (const auto& c : cases) {
+        files.AddFile(L"C:\\Data\\Select.ini", c.encode(before));
+        TExtIniFile ini;
+        ini.LoadFromFile(files, system, L"C:\\Data\\Select.ini");
+        ini.WriteString(L"Main", L"Language", L"\u4E2D\u6587");
+        ini.SaveToFile(files, system, L"C:\\Data\\Select.ini");
+
+        EXPECT_EQ(files.FileContent(L"C:\\Data\\Select.ini"), c.expectedEncoding(after)) << c.what;
+        TExtIniFile reread;
+        reread.LoadFromFile(files, system, L"C:\\Data\\Select.ini");
+        EXPECT_EQ(reread.ReadString(L"Main", L"Language", L""), L"\u4E2D\u6587") << c.what;
+    }
+}
+
+TEST_F(ExtIniFiles, AFileIsNotRewrittenWhenNoValueChanged) {
+    const std::string handWritten = Utf16File(L"; mine\r\n[Main]\r\nAdvanced = 1\r\n");
+    files.AddFile(L"C:\\Data\\Select.ini", handWritten);
+    TExtIniFile ini;
+    ini.LoadFromFile(files, system, L"C:\\Data\\Select.ini");
+    ini.WriteInteger(L"Main", L"Advanced", 1);  // the value it holds already
+    ini.SaveToFile(files, system, L"C:\\Data\\Select.ini");
+    EXPECT_EQ(files.FileContent(L"C:\\Data\\Select.ini"), handWritten);
+    EXPECT_FALSE(ini.Modified());
+
+    ini.SaveToFile(files, system, L"C:\\Data\\Copy.ini");  // another file is written all the same
+    EXPECT_TRUE(files.FileContent(L"C:\\Data\\Copy.ini").has_value());
+    ini.WriteInteger(L"Main", L"Advanced", 0);
+    EXPECT_TRUE(ini.Modified());
+    ini.SaveToFile(files, system, L"C:\\Data\\Select.ini");
+    EXPECT_NE(files.FileContent(L"C:\\Data\\Select.ini"), handWritten);
 }
 
 TEST_F(ExtIniFiles, LoadFromFileReplacesTheContentAndSwallowsErrors) {
@@ -305,7 +364,8 @@ TEST_F(ExtIniFiles, WritingOneKeyKeepsTheOthers) {
     EXPECT_EQ(reread.ReadInteger(L"Main", L"Advanced", 0), 1);
     EXPECT_EQ(reread.ReadString(L"Main", L"Language", L""), L"Deutsch");
     EXPECT_EQ(files.FileContent(L"C:\\Data\\Select.ini"),
-              std::string("[Main]\r\nAdvanced=1\r\nLanguage=Deutsch\r\n\r\n[Main]\r\nLanguage=Hidden\r\n\r\n"));
+              std::string("; written by hand\r\n[Main]\r\nAdvanced=1\r\nLanguage=Deutsch\r\n\r\n[Main]\r\n"
+                          "Language=Hidden\r\n\r\n"));
 }
 
 TEST(ExtIniLookup, CopiesAndMovesAreIndependent) {

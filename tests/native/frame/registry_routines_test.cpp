@@ -234,6 +234,67 @@ TEST(RegistryKeyTree, KeysThatVanishWhileWalkingStayUnexpanded) {
                                                L"Software\\Walk\\Kept\\Below"}));
 }
 
+TEST_F(RegistryRoutines, DeleteKeyDeletesALinkInsideAsALinkAndLeavesItsTarget) {
+    const std::wstring other = L"Software\\Other Program";
+    registry.SetValue(RootKey::CurrentUser, other + L"\\Inner", RegValue::FromDWord(L"kept", 1));
+    registry.SetValue(RootKey::CurrentUser, L"Software\\Mine", RegValue::FromDWord(L"x", 1));
+    ASSERT_TRUE(registry.AddLink(RootKey::CurrentUser, L"Software\\Mine\\Link", RootKey::CurrentUser, other));
+    ASSERT_TRUE(registry.AddLink(RootKey::CurrentUser, L"Software\\Mine\\Dangling", RootKey::CurrentUser,
+                                 L"Software\\Never There"));
+    ASSERT_TRUE(registry.AddLink(RootKey::CurrentUser, L"Software\\Alias", RootKey::CurrentUser, other));
+
+    EXPECT_TRUE(RegDeleteKey(registry, RootKey::CurrentUser, L"Software\\Mine", false));
+    EXPECT_FALSE(registry.KeyExists(RootKey::CurrentUser, L"Software\\Mine"));
+    EXPECT_TRUE(RegDeleteKey(registry, RootKey::CurrentUser, L"Software\\Alias", false));
+    EXPECT_FALSE(registry.IsLink(RootKey::CurrentUser, L"Software\\Alias"));
+    EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, other + L"\\Inner", L"kept"));
+}
+
+TEST_F(RegistryRoutines, DeleteKeyIsDoneOnlyWhenTheKeyIsGoneAfterwards) {
+    // Past the walk's bound the deletion cannot reach the bottom: the key stays, so it is no success.
+    std::wstring deep = L"Software\\Deep";
+    for (int level = 0; level <= kMaxRegistryWalkDepth; ++level) deep += L"\\L";
+    registry.AddKey(RootKey::CurrentUser, deep);
+    EXPECT_FALSE(RegDeleteKey(registry, RootKey::CurrentUser, L"Software\\Deep", false));
+    EXPECT_TRUE(registry.KeyExists(RootKey::CurrentUser, deep));
+}
+
+TEST_F(RegistryRoutines, DeleteValueRefusesToReachThroughALink) {
+    ASSERT_TRUE(registry.AddLink(RootKey::LocalMachine, L"SOFTWARE\\Pointer", RootKey::LocalMachine, kKey));
+    EXPECT_FALSE(RegDeleteValue(registry, RootKey::LocalMachine, L"SOFTWARE\\Pointer", L"Name", false));
+    EXPECT_TRUE(registry.ValueExists(RootKey::LocalMachine, kKey, L"Name"));
+    // A link on the way to the key is followed like any path.
+    registry.SetValue(RootKey::LocalMachine, kKey + L"\\Sub", RegValue::FromDWord(L"v", 1));
+    EXPECT_TRUE(RegDeleteValue(registry, RootKey::LocalMachine, L"SOFTWARE\\Pointer\\Sub", L"v", false));
+    EXPECT_FALSE(registry.ValueExists(RootKey::LocalMachine, kKey + L"\\Sub", L"v"));
+}
+
+TEST(RegistryKeyTree, ListsLinksWithoutGoingIntoThemAndStopsAtTheBound) {
+    FakeRegistry registry;
+    registry.AddKey(RootKey::CurrentUser, L"Software\\Tree\\A");
+    registry.AddKey(RootKey::CurrentUser, L"Software\\Elsewhere\\Secret");
+    ASSERT_TRUE(registry.AddLink(RootKey::CurrentUser, L"Software\\Tree\\A\\Back", RootKey::CurrentUser,
+                                 L"Software\\Tree"));
+    ASSERT_TRUE(registry.AddLink(RootKey::CurrentUser, L"Software\\Tree\\Out", RootKey::CurrentUser,
+                                 L"Software\\Elsewhere"));
+    std::vector<std::wstring> keys;
+    EnumRegistryKeyTree(registry, L"HKEY_CURRENT_USER", L"Software\\Tree", keys, false);
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"Software\\Tree", L"Software\\Tree\\A", L"Software\\Tree\\Out",
+                                               L"Software\\Tree\\A\\Back"}));
+
+    // The start key itself may be reached through a link.
+    keys.clear();
+    EnumRegistryKeyTree(registry, L"HKEY_CURRENT_USER", L"Software\\Tree\\Out", keys, false);
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"Software\\Tree\\Out", L"Software\\Tree\\Out\\Secret"}));
+
+    std::wstring deep = L"Software\\Deep";
+    for (int level = 0; level < 200; ++level) deep += L"\\L";
+    registry.AddKey(RootKey::CurrentUser, deep);
+    keys.clear();
+    EnumRegistryKeyTree(registry, L"HKEY_CURRENT_USER", L"Software\\Deep", keys, false);
+    EXPECT_EQ(keys.size(), static_cast<size_t>(kMaxRegistryWalkDepth) + 1);
+}
+
 TEST(RegistryKeyTree, FollowsTheViewFlag) {
     FakeRegistry registry;
     registry.AddKey(RootKey::LocalMachine, L"SOFTWARE\\Both\\In64", RegView::Wow64_64);

@@ -45,6 +45,10 @@ public:
         std::lock_guard lock(mutex_);
         return key_->CountSubKeysAndValues(subKeys, values);
     }
+    bool IsLink() const override {
+        std::lock_guard lock(mutex_);
+        return key_->IsLink();
+    }
 
 private:
     std::unique_ptr<RegistryKey> key_;
@@ -55,9 +59,9 @@ class LockedRegistry final : public Registry {
 public:
     LockedRegistry(Registry& inner, std::recursive_mutex& mutex) : inner_(inner), mutex_(mutex) {}
     std::unique_ptr<RegistryKey> OpenKey(RootKey root, const std::wstring& path, RegView view, RegAccess access,
-                                         Status* status = nullptr) override {
+                                         Status* status = nullptr, RegOpen open = RegOpen::FollowLink) override {
         std::lock_guard lock(mutex_);
-        return Wrap(inner_.OpenKey(root, path, view, access, status));
+        return Wrap(inner_.OpenKey(root, path, view, access, status, open));
     }
     std::unique_ptr<RegistryKey> CreateKey(RootKey root, const std::wstring& path, RegView view,
                                            Status* status = nullptr) override {

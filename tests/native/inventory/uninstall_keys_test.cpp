@@ -308,6 +308,42 @@ TEST_F(UninstallKeysTest, UnreadableAndVanishingKeysAreSkipped) {
     EXPECT_EQ(list[0].DisplayName, L"Fine App");
 }
 
+TEST_F(UninstallKeysTest, LinksBelowTheUninstallKeyAreNeverFollowed) {
+    const std::wstring uninstall = testing_inventory::kUninstallPath;
+    AddProgram(fake.registry, RootKey::LocalMachine, L"First", L"First App");
+    AddProgram(fake.registry, RootKey::LocalMachine, L"Second", L"Second App");
+    AddProgram(fake.registry, RootKey::LocalMachine, L"Second\\Nested", L"Nested App");
+    // A link back to the uninstall key (a loop: listed again and again when followed), one to an entry's
+    // key, and one to a program key elsewhere.
+    ASSERT_TRUE(fake.registry.AddLink(RootKey::LocalMachine, uninstall + L"\\First\\Loop", RootKey::LocalMachine,
+                                      uninstall));
+    ASSERT_TRUE(fake.registry.AddLink(RootKey::LocalMachine, uninstall + L"\\Alias", RootKey::LocalMachine,
+                                      uninstall + L"\\Second"));
+    fake.registry.SetValue(RootKey::LocalMachine, L"SOFTWARE\\Outside", RegValue::FromString(L"DisplayName", L"Outside App"));
+    fake.registry.SetValue(RootKey::LocalMachine, L"SOFTWARE\\Outside",
+                           RegValue::FromString(L"UninstallString", L"C:\\Outside\\u.exe"));
+    ASSERT_TRUE(fake.registry.AddLink(RootKey::LocalMachine, uninstall + L"\\Second\\Out", RootKey::LocalMachine,
+                                      L"SOFTWARE\\Outside"));
+    std::vector<TSoftInfo> list;
+    ScanUninstallKeys(fake.platform(), &list, false);
+    std::vector<std::wstring> names;
+    for (const auto& record : list) names.push_back(record.DisplayName);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"First App", L"Second App", L"Nested App"}));
+}
+
+TEST_F(UninstallKeysTest, AVeryDeepChainIsWalkedDownToTheBoundOnly) {
+    std::wstring withinBound = L"Chain";
+    for (int level = 2; level <= kMaxRegistryWalkDepth; ++level) withinBound += L"\\L";
+    std::wstring pastBound = withinBound;
+    for (int level = kMaxRegistryWalkDepth; level < 400; ++level) pastBound += L"\\L";
+    AddProgram(fake.registry, RootKey::LocalMachine, withinBound, L"Deepest Listed");
+    AddProgram(fake.registry, RootKey::LocalMachine, pastBound, L"Too Deep");
+    std::vector<TSoftInfo> list;
+    ScanUninstallKeys(fake.platform(), &list, false);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].DisplayName, L"Deepest Listed");
+}
+
 TEST_F(UninstallKeysTest, WithoutAListNothingHappens) {
     EXPECT_EQ(ScanUninstallKeys(fake.platform(), nullptr, false), -1);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/date_time.h"
+#include "frame/text_encoding.h"
 #include "platform/fake/fake_platform.h"
 #include "update/about_window.h"
 #include "update/community_prompt.h"
@@ -46,6 +47,19 @@ TEST_F(CommunityScheduleTest, TheFirstStartOnlyRecordsItsTime) {
     EXPECT_FALSE(StartAt(0));
     EXPECT_NE(Settings().find("LastCheckTime=45366.6041666667"), std::string::npos) << Settings();
     EXPECT_EQ(Settings().find("IsHaveShow"), std::string::npos);
+}
+
+// Written by hand in Notepad: UTF-16 with a comment and Chinese, which the ANSI code page cannot hold.
+TEST_F(CommunityScheduleTest, AStartKeepsTheSettingsTheProgramDoesNotRead) {
+    const std::wstring handWritten = L"; \u4E2D\u6587\r\n[Main]\r\nLanguage=\u4E2D\u6587\r\n";
+    fake.files.AddFile(kSettings, "\xFF\xFE" + Utf16LeBytesFromWide(handWritten));
+    EXPECT_FALSE(StartAt(0));  // records its time
+    const std::string recorded = Settings();
+    EXPECT_EQ(recorded.rfind("\xFF\xFE" + Utf16LeBytesFromWide(handWritten), 0), 0u) << recorded;
+    EXPECT_NE(recorded.find(Utf16LeBytesFromWide(L"LastCheckTime=45366.6041666667\r\n")), std::string::npos);
+
+    EXPECT_FALSE(StartAt(1));  // nothing changed: the file stays as it is
+    EXPECT_EQ(Settings(), recorded);
 }
 
 TEST_F(CommunityScheduleTest, ShowsAtTheFirstStartSevenWholeDaysLaterThenAfterThirty) {

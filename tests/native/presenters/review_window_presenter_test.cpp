@@ -176,6 +176,15 @@ TEST_F(ReviewWindowTest, ADeletionShowsItsProgressThenReportsAndCloses) {
     EXPECT_TRUE(tree.Empty());
 }
 
+TEST_F(ReviewWindowTest, TheEndsMessageSaysWhenTheSectionCouldNotBeLogged) {
+    log.writable = false;
+    presenter.ClickSelectAll();
+    presenter.ClickDelete();
+    EXPECT_EQ(
+        view.messages,
+        (std::vector<std::wstring>{L"Delete finished.\nThe log could not be written: C:\\Data\\Log\\2024-03-15.log"}));
+}
+
 TEST_F(ReviewWindowTest, CancelDuringADeletionStopsItClosesOnceAndEmptiesTheTreeAfterwards) {
     presenter.ClickSelectAll();
     bool treeWhileDeleting = false;
@@ -189,7 +198,7 @@ TEST_F(ReviewWindowTest, CancelDuringADeletionStopsItClosesOnceAndEmptiesTheTree
     EXPECT_TRUE(treeWhileDeleting);
     EXPECT_TRUE(presenter.LastReport().cancelled);
     EXPECT_TRUE(fake.files.FileExists(kReadme));
-    EXPECT_EQ(log.calls, 0);
+    EXPECT_EQ(log.calls, 1);  // the record of a cancelled deletion
     EXPECT_TRUE(view.messages.empty());
     EXPECT_EQ(view.closes, 1);
     EXPECT_TRUE(tree.Empty());

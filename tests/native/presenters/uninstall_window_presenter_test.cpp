@@ -221,6 +221,33 @@ TEST_F(UninstallWindowTest, TheMessagesOfTheEndCarryTheFinishedCaptionWithoutDot
     EXPECT_EQ(presenter->PendingMessage().caption, L"Uninstall finished");
 }
 
+TEST_F(UninstallWindowTest, TheMessagesOfTheEndSayWhenTheLogCouldNotBeWritten) {
+    const std::wstring note = L"\nThe log could not be written: C:\\Data\\Log\\2024-03-15.log";
+    log.writable = false;
+    Open(kStandard);
+    presenter->Shown();
+    presenter->StartTimerFired();
+    EXPECT_EQ(presenter->PendingMessage().text, std::wstring(kDone) + note);
+
+    fake.files.DeleteFile(kSettings);  // Advanced mode: the scan follows
+    filesFound = 0;
+    Open(nullptr);
+    presenter->Shown();
+    presenter->StartTimerFired();
+    presenter->ClickScan(driver, tree, images);
+    EXPECT_EQ(presenter->PendingMessage().text, L"No left items found." + note);
+}
+
+TEST_F(UninstallWindowTest, ChoosingTheModeItHasAlreadyLeavesTheSettingsFileAsWritten) {
+    const std::string handWritten = "; mine\r\n[Main]\r\nAdvanced = 1\r\nCreateResotrePoint=1\r\n";
+    Open(handWritten.c_str());
+    presenter->Shown();
+    presenter->ClickStandard();
+    EXPECT_EQ(fake.files.FileContent(kSettings), handWritten);
+    presenter->ClickAdvanced();
+    EXPECT_EQ(fake.files.FileContent(kSettings), "; mine\r\n[Main]\r\nAdvanced=0\r\nCreateResotrePoint=1\r\n\r\n");
+}
+
 TEST_F(UninstallWindowTest, CancelDuringTheScanWithNothingFoundClosesWithoutAMessage) {
     filesFound = 0;
     Open(nullptr);

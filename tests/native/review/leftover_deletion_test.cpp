@@ -160,7 +160,7 @@ TEST_F(LeftoverDeletionTest, AFailedRegistryDeletionIsLoggedAsCouldNotDelete) {
     EXPECT_EQ(report.items[1].kind, DeletedItemKind::RegistryValue);
 }
 
-TEST_F(LeftoverDeletionTest, ALockedFileIsScheduledForTheRestartAndLoggedAsDeleted) {
+TEST_F(LeftoverDeletionTest, ALockedFileIsScheduledForTheRestartAndLoggedAsScheduled) {
     fake.files.AddFile(L"C:\\Foo\\service.exe");
     fake.files.SetLocked(L"C:\\Foo\\service.exe");
     AddProgram(tree, L"Foo", {}, {File(L"C:\\Foo\\service.exe")});
@@ -171,9 +171,74 @@ TEST_F(LeftoverDeletionTest, ALockedFileIsScheduledForTheRestartAndLoggedAsDelet
     ASSERT_EQ(fake.files.RestartOperations().size(), 1u);
     EXPECT_EQ(fake.files.RestartOperations()[0].path, L"C:\\Foo\\service.exe");
     EXPECT_TRUE(fake.files.RestartOperations()[0].newPath.empty());
-    EXPECT_EQ(log.lines[5], L"Delete File C:\\Foo\\service.exe");
+    EXPECT_EQ(log.lines[5], L"Delete File at restart C:\\Foo\\service.exe");
     EXPECT_EQ(report.scheduledAtRestart, 1);
     EXPECT_EQ(report.items[0].result, DeletionResult::ScheduledAtRestart);
+}
+
+TEST_F(LeftoverDeletionTest, AReadOnlyFileIsDeletedNow) {
+    fake.files.AddFile(L"C:\\Foo\\readme.txt", "r", attr::kReadOnly | attr::kArchive);
+    AddProgram(tree, L"Foo", {}, {File(L"C:\\Foo\\readme.txt")});
+    CheckAll();
+
+    const DeletionReport report = Delete();
+
+    EXPECT_FALSE(fake.files.Exists(L"C:\\Foo\\readme.txt"));
+    EXPECT_TRUE(fake.files.RestartOperations().empty());
+    EXPECT_EQ(log.lines[5], L"Delete File C:\\Foo\\readme.txt");
+    EXPECT_EQ(report.deleted, 1);
+}
+
+// Answers success for a deletion of a name ending in a dot or a space and leaves the item, as the
+// plain Win32 form does when it trims the name to another one that is not there.
+class TrimmingFiles final : public FileSystem {
+public:
+    explicit TrimmingFiles(FakeFileSystem& real) : real_(real) {}
+    Status GetAttributes(const std::wstring& p, uint32_t& a) const override { return real_.GetAttributes(p, a); }
+    Status SetAttributes(const std::wstring& p, uint32_t a) override { return real_.SetAttributes(p, a); }
+    Status GetFileInfo(const std::wstring& p, FileEntry& i) const override { return real_.GetFileInfo(p, i); }
+    Status ListFolder(const std::wstring& f, std::vector<FileEntry>& e) const override {
+        return real_.ListFolder(f, e);
+    }
+    Status CreateFolders(const std::wstring& p) override { return real_.CreateFolders(p); }
+    Status DeleteFile(const std::wstring& p) override { return Trimmed(p) ? Status::Ok() : real_.DeleteFile(p); }
+    Status RemoveEmptyFolder(const std::wstring& p) override {
+        return Trimmed(p) ? Status::Ok() : real_.RemoveEmptyFolder(p);
+    }
+    Status DeleteTree(const std::wstring& p) override { return real_.DeleteTree(p); }
+    Status DelayUntilRestart(const std::wstring& p, const std::wstring& n) override {
+        return real_.DelayUntilRestart(p, n);
+    }
+    Status ReadWholeFile(const std::wstring& p, std::string& b) const override { return real_.ReadWholeFile(p, b); }
+    Status WriteWholeFile(const std::wstring& p, const std::string& b) override { return real_.WriteWholeFile(p, b); }
+
+private:
+    static bool Trimmed(const std::wstring& path) { return path.back() == L'.' || path.back() == L' '; }
+    FakeFileSystem& real_;
+};
+
+TEST_F(LeftoverDeletionTest, AnItemThatIsStillThereAfterASuccessIsNotLoggedAsDeleted) {
+    fake.files.AddFile(L"C:\\Foo\\dotted.");
+    fake.files.AddFolder(L"C:\\Foo\\spaced ");
+    AddProgram(tree, L"Foo", {}, {File(L"C:\\Foo\\dotted."), Folder(L"C:\\Foo\\spaced ")});
+    CheckAll();
+    TrimmingFiles files(fake.files);
+    const Platform platform{fake.registry, files, fake.shell, fake.processes, fake.system, fake.versions, fake.crypto};
+
+    const DeletionReport report = DeleteCheckedItems(platform, tree, texts, progress, log, DeletionOptions{0});
+
+    EXPECT_EQ(report.deleted, 0);
+    EXPECT_EQ(log.lines[5], L"Delete File at restart C:\\Foo\\dotted.");
+    EXPECT_EQ(log.lines[6], L"Could not delete C:\\Foo\\spaced ");
+}
+
+TEST_F(LeftoverDeletionTest, ASectionThatCouldNotBeLoggedIsReported) {
+    fake.files.AddFile(L"C:\\Foo\\a.txt");
+    AddProgram(tree, L"Foo", {}, {File(L"C:\\Foo\\a.txt")});
+    CheckAll();
+    log.writable = false;
+
+    EXPECT_FALSE(Delete().logWritten);
 }
 
 TEST_F(LeftoverDeletionTest, AFileThatCannotEvenBeScheduledIsLoggedAsCouldNotDelete) {
@@ -225,6 +290,47 @@ TEST_F(LeftoverDeletionTest, ADefaultValueItemRemovesOnlyThatValue) {
     EXPECT_EQ(log.lines[5], L"Deleted Registry Value HKEY_CURRENT_USER\\Software\\Foo | Default - C:\\Foo");
 }
 
+TEST_F(LeftoverDeletionTest, LinksGoAsLinksAndWhatTheyNameStays) {
+    const std::wstring other = L"SOFTWARE\\Other Program";
+    fake.registry.SetValue(RootKey::LocalMachine, other + L"\\Settings", RegValue::FromString(L"Path", L"C:\\Other"));
+    fake.registry.SetValue(RootKey::LocalMachine, other, RegValue::FromString(L"Path", L"C:\\Other"));
+    fake.registry.AddKey(RootKey::LocalMachine, L"SOFTWARE\\Foo");
+    ASSERT_TRUE(fake.registry.AddLink(RootKey::LocalMachine, L"SOFTWARE\\Foo\\Shared", RootKey::LocalMachine, other));
+    ASSERT_TRUE(fake.registry.AddLink(RootKey::LocalMachine, L"SOFTWARE\\FooAlias", RootKey::LocalMachine, other));
+    ASSERT_TRUE(fake.registry.AddLink(RootKey::LocalMachine, L"SOFTWARE\\FooPointer", RootKey::LocalMachine, other));
+    AddProgram(tree, L"Foo",
+               {Key(RootKey::LocalMachine, L"SOFTWARE\\Foo"), Key(RootKey::LocalMachine, L"SOFTWARE\\FooAlias"),
+                Value(RootKey::LocalMachine, L"SOFTWARE\\FooPointer", L"Path", L"C:\\Other")},
+               {});
+    CheckAll();
+
+    const DeletionReport report = Delete();
+
+    EXPECT_FALSE(fake.registry.KeyExists(RootKey::LocalMachine, L"SOFTWARE\\Foo"));
+    EXPECT_FALSE(fake.registry.IsLink(RootKey::LocalMachine, L"SOFTWARE\\FooAlias"));
+    EXPECT_TRUE(fake.registry.ValueExists(RootKey::LocalMachine, other, L"Path"));
+    EXPECT_TRUE(fake.registry.ValueExists(RootKey::LocalMachine, other + L"\\Settings", L"Path"));
+    // A value reached through a link is another key's: not deleted, and said so.
+    EXPECT_TRUE(fake.registry.IsLink(RootKey::LocalMachine, L"SOFTWARE\\FooPointer"));
+    EXPECT_EQ(report.deleted, 2);
+    EXPECT_EQ(report.failed, 1);
+    EXPECT_EQ(log.lines[7], L"Could not delete HKEY_LOCAL_MACHINE\\SOFTWARE\\FooPointer | Path - C:\\Other");
+}
+
+TEST_F(LeftoverDeletionTest, AKeyStillThereAfterItsDeletionIsLoggedAsCouldNotDelete) {
+    std::wstring deep = L"SOFTWARE\\Foo";
+    for (int level = 0; level <= kMaxRegistryWalkDepth; ++level) deep += L"\\L";
+    fake.registry.AddKey(RootKey::LocalMachine, deep);
+    AddProgram(tree, L"Foo", {Key(RootKey::LocalMachine, L"SOFTWARE\\Foo")}, {});
+    CheckAll();
+
+    const DeletionReport report = Delete();
+
+    EXPECT_TRUE(fake.registry.KeyExists(RootKey::LocalMachine, L"SOFTWARE\\Foo"));
+    EXPECT_EQ(report.failed, 1);
+    EXPECT_EQ(log.lines[5], L"Could not delete HKEY_LOCAL_MACHINE\\SOFTWARE\\Foo");
+}
+
 TEST_F(LeftoverDeletionTest, A64BitProgramsItemsAreDeletedInThe64BitView) {
     fake.registry.AddKey(RootKey::LocalMachine, L"SOFTWARE\\Foo", RegView::Wow64_64);
     fake.registry.AddKey(RootKey::LocalMachine, L"SOFTWARE\\Foo", RegView::Native);
@@ -237,7 +343,7 @@ TEST_F(LeftoverDeletionTest, A64BitProgramsItemsAreDeletedInThe64BitView) {
     EXPECT_TRUE(fake.registry.KeyExists(RootKey::LocalMachine, L"SOFTWARE\\Foo", RegView::Native));
 }
 
-TEST_F(LeftoverDeletionTest, ACancelStopsBeforeTheNextNodeAndWritesNoLog) {
+TEST_F(LeftoverDeletionTest, ACancelStopsBeforeTheNextNodeAndLogsWhatWasDoneAsCancelled) {
     // Nodes in pump order: program, group, key A, key B, key C.
     for (const wchar_t* name : {L"Software\\A", L"Software\\B", L"Software\\C"})
         fake.registry.AddKey(RootKey::CurrentUser, name);
@@ -254,8 +360,17 @@ TEST_F(LeftoverDeletionTest, ACancelStopsBeforeTheNextNodeAndWritesNoLog) {
     EXPECT_TRUE(fake.registry.KeyExists(RootKey::CurrentUser, L"Software\\B"));
     EXPECT_TRUE(fake.registry.KeyExists(RootKey::CurrentUser, L"Software\\C"));
     EXPECT_TRUE(report.cancelled);
-    EXPECT_FALSE(report.logWritten);
-    EXPECT_EQ(log.calls, 0);
+    EXPECT_TRUE(report.logWritten);
+    EXPECT_EQ(log.lines, (std::vector<std::wstring>{
+                             L"[Foo]",
+                             L"Operation:Powerful Scan",
+                             kDate,
+                             L"",
+                             L"------Registry------",
+                             L"Deleted Registry Key HKEY_CURRENT_USER\\Software\\A",
+                             L"Deletion cancelled: the remaining items were left.",
+                             L"",
+                         }));
     EXPECT_EQ(report.deleted, 1);
     EXPECT_FALSE(tree.Empty());  // left to the window's close
 }
@@ -271,7 +386,10 @@ TEST_F(LeftoverDeletionTest, ACancelBeforeTheFolderPassLeavesTheFolders) {
     EXPECT_TRUE(fake.files.FolderExists(L"C:\\Foo"));
     EXPECT_TRUE(report.cancelled);
     EXPECT_TRUE(report.items.empty());
-    EXPECT_EQ(log.calls, 0);
+    // The folder that was never tried has no line: only the cancel says it was left.
+    EXPECT_EQ(log.lines,
+              (std::vector<std::wstring>{L"[Foo]", L"Operation:Powerful Scan", kDate, L"", L"------File------", L"",
+                                         L"Deletion cancelled: the remaining items were left.", L""}));
 }
 
 TEST_F(LeftoverDeletionTest, ProgressRisesWithTheVisitedNodesAndLabelsEachItem) {

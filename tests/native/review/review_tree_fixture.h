@@ -29,10 +29,14 @@ inline void AddProgram(ReviewTree& tree, const std::wstring& name, const std::ve
 // Keeps the lines instead of writing a file.
 class RecordingLog final : public LogAppender {
 public:
-    void AppendToLog(const std::vector<std::wstring>& lines) override {
+    bool AppendToLog(const std::vector<std::wstring>& lines) override {
         ++calls;
+        if (!writable) return false;
         this->lines.insert(this->lines.end(), lines.begin(), lines.end());
+        return true;
     }
+    std::wstring TodaysLogPath() const override { return L"C:\\Data\\Log\\2024-03-15.log"; }
+    bool writable = true;  // false: every write fails, as a read-only or locked log does
     int calls = 0;
     std::vector<std::wstring> lines;
 };

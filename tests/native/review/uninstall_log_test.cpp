@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "frame/text_encoding.h"
 #include "platform/fake/fake_platform.h"
 
 namespace zentu {
@@ -112,9 +115,9 @@ TEST_F(UninstallLogTest, AnExistingFileIsKeptByteForByteAndItsLineEndsBecomeCrLf
     EXPECT_EQ(Content(), "old \xe9 one\r\nold two\r\nold three\r\n[New]\r\n");
 }
 
-TEST_F(UninstallLogTest, AWriteErrorIsSwallowed) {
+TEST_F(UninstallLogTest, AWriteErrorLosesTheLinesAndIsReported) {
     fake.files.AddFile(kTodaysLog, "kept\r\n", attr::kReadOnly);
-    log.AppendToLog({L"[Lost]"});
+    EXPECT_FALSE(log.AppendToLog({L"[Lost]"}));
     EXPECT_EQ(Content(), "kept\r\n");
 }
 
@@ -129,6 +132,72 @@ TEST_F(UninstallLogTest, AFolderThatCannotBeCreatedLosesTheLinesQuietly) {
     UninstallLog nowhere(fake.platform(), L"Q:\\No Drive");
     nowhere.AppendToLog({L"[Lost]"});
     EXPECT_FALSE(fake.files.Exists(L"Q:\\No Drive\\Log"));
+}
+
+TEST_F(UninstallLogTest, AWrittenSectionIsReported) {
+    EXPECT_TRUE(log.AppendToLog({L"[First]"}));
+    EXPECT_TRUE(log.AppendToLog({L"[Second]"}));
+    EXPECT_EQ(log.TodaysLogPath(), kTodaysLog);
+}
+
+// Each case leaves the earlier sections as they were and answers that the lines were lost.
+TEST_F(UninstallLogTest, ALogThatCannotTakeTheSectionKeepsItsContentAndSaysSo) {
+    constexpr uint32_t kDiskFull = 112;
+    struct Case {
+        const char* what;
+        std::function<void(FakePlatform&)> arrange;
+    } const cases[] = {
+        {"read-only", [](FakePlatform& f) { f.files.SetAttributes(kTodaysLog, attr::kReadOnly); }},
+        {"locked by another process", [](FakePlatform& f) { f.files.SetLocked(kTodaysLog); }},
+        {"unreadable", [](FakePlatform& f) { f.files.SetUnreadable(kTodaysLog); }},
+        // A process killed in the middle of the write: what reached the disk is a part of the new text.
+        {"a write cut short", [](FakePlatform& f) { f.files.SetWriteFailure(kDiskFull, 40); }},
+        {"a write that fails at once", [](FakePlatform& f) { f.files.SetWriteFailure(kDiskFull, 0); }},
+    };
+    for (const auto& c : cases) {
+        FakePlatform fresh;
+        UninstallLog dayLog(fresh.platform(), kDataFolder);
+        fresh.files.AddFile(kTodaysLog, kHeader + "[Earlier]\r\n");
+        c.arrange(fresh);
+
+        EXPECT_FALSE(dayLog.AppendToLog({L"[Lost]"})) << c.what;
+
+        fresh.files.SetWriteFailure(0);
+        fresh.files.SetLocked(kTodaysLog, false);
+        fresh.files.SetUnreadable(kTodaysLog, false);
+        EXPECT_EQ(fresh.files.FileContent(kTodaysLog), kHeader + "[Earlier]\r\n") << c.what;
+        EXPECT_EQ(fresh.files.ListTree(dayLog.LogFolder()), std::vector<std::wstring>{kTodaysLog}) << c.what;
+    }
+}
+
+TEST_F(UninstallLogTest, AFolderInTheLogsPlaceIsReportedAndLeft) {
+    fake.files.AddFile(std::wstring(kTodaysLog) + L"\\inside.txt", "x");
+    EXPECT_FALSE(log.AppendToLog({L"[Lost]"}));
+    EXPECT_EQ(fake.files.FileContent(std::wstring(kTodaysLog) + L"\\inside.txt"), "x");
+    EXPECT_FALSE(UninstallLog(fake.platform(), L"Q:\\No Drive").AppendToLog({L"[Lost]"}));
+}
+
+// A log that Notepad saved in another encoding gets the section in that encoding, line ends and all.
+TEST_F(UninstallLogTest, TheSectionIsWrittenInTheExistingLogsEncoding) {
+    const std::wstring earlier = L"\u4E2D\u6587 earlier\nsecond";
+    const std::wstring expected = L"\u4E2D\u6587 earlier\r\nsecond\r\n[Caf\u00E9 \u4E2D]\r\n";
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;
+    } const cases[] = {
+        {"UTF-16 LE with its mark", "\xFF\xFE" + Utf16LeBytesFromWide(earlier),
+         "\xFF\xFE" + Utf16LeBytesFromWide(expected)},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + Utf8FromWide(earlier), "\xEF\xBB\xBF" + Utf8FromWide(expected)},
+        // U+0A0D has the byte 0x0D in it: only a whole UTF-16 unit can end a line.
+        {"UTF-16 LE with CR and LF bytes inside characters", "\xFF\xFE" + Utf16LeBytesFromWide(L"\u0A0D\u0D0A"),
+         "\xFF\xFE" + Utf16LeBytesFromWide(L"\u0A0D\u0D0A\r\n[Caf\u00E9 \u4E2D]\r\n")},
+    };
+    for (const auto& c : cases) {
+        fake.files.AddFile(kTodaysLog, c.before);
+        EXPECT_TRUE(log.AppendToLog({L"[Caf\u00E9 \u4E2D]"})) << c.what;
+        EXPECT_EQ(Content(), c.after) << c.what;
+    }
 }
 
 TEST_F(UninstallLogTest, NamesTheDaysFileInTheLogFolder) {

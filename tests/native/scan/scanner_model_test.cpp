@@ -135,6 +135,40 @@ TEST_F(ScannerModelTest, SubKeyThatVanishesMidListingIsSkipped) {
     EXPECT_EQ(regItems[2].ValueName, L"v");
 }
 
+TEST_F(ScannerModelTest, ALinkInAListedKeyIsListedAsItselfAndNeverFollowed) {
+    fake.registry.SetValue(RootKey::CurrentUser, L"Software\\Foo", Text(L"Own", L"1"));
+    fake.registry.SetValue(RootKey::CurrentUser, L"Software\\Other\\Inner", Text(L"theirs", L"2"));
+    ASSERT_TRUE(fake.registry.AddLink(RootKey::CurrentUser, L"Software\\Foo\\Loop", RootKey::CurrentUser,
+                                      L"Software\\Foo"));
+    ASSERT_TRUE(fake.registry.AddLink(RootKey::CurrentUser, L"Software\\Foo\\Other", RootKey::CurrentUser,
+                                      L"Software\\Other"));
+    Target({});
+    EXPECT_TRUE(scanner.AddKeyItem(ScanCategory::SoftwareKeysUser, RootKey::CurrentUser, L"Foo", L"Software\\Foo"));
+
+    std::vector<std::wstring> listed;
+    for (const auto& item : regItems) listed.push_back(item.KeyPath + L"|" + item.ValueName);
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"Software\\Foo|", L"Software\\Foo\\Loop|", L"Software\\Foo\\Other|",
+                                                 L"Software\\Foo|Own"}));
+    const TRegeditItemGroup& foo = *scanner.Category(ScanCategory::SoftwareKeysUser).Find(L"Foo");
+    ASSERT_EQ(foo.SubGroups.Count(), 2u);
+    EXPECT_TRUE(foo.SubGroups.At(1).SubGroups.Empty());
+    EXPECT_TRUE(foo.SubGroups.At(1).Values.Empty());
+
+    // The key a rule names may itself be reached through a link.
+    EXPECT_TRUE(
+        scanner.AddKeyItem(ScanCategory::SoftwareKeysUser, RootKey::CurrentUser, L"Other", L"Software\\Foo\\Other"));
+    EXPECT_EQ(regItems.back().ValueName, L"theirs");
+}
+
+TEST_F(ScannerModelTest, AVeryDeepKeyIsListedDownToTheWalkBound) {
+    std::wstring deep = L"Software\\Foo";
+    for (int level = 0; level < 300; ++level) deep += L"\\L";
+    fake.registry.AddKey(RootKey::CurrentUser, deep);
+    Target({});
+    EXPECT_TRUE(scanner.AddKeyItem(ScanCategory::SoftwareKeysUser, RootKey::CurrentUser, L"Foo", L"Software\\Foo"));
+    EXPECT_EQ(regItems.size(), static_cast<size_t>(kMaxRegistryWalkDepth) + 1);
+}
+
 TEST_F(ScannerModelTest, KeysOpenInTheRecordsView) {
     fake.registry.AddKey(RootKey::LocalMachine, L"SOFTWARE\\Only64", RegView::Wow64_64);
     for (bool isX64 : {false, true}) {

@@ -70,6 +70,34 @@ TEST_F(BuiltInUninstallerTest, ExpandsThePathMacroOfTheStoredCommand) {
     EXPECT_EQ(fake.processes.startedCommands()[0].commandLine, L"C:\\Program Files (x86)\\Example\\uninst.exe /S");
 }
 
+TEST_F(BuiltInUninstallerTest, ExpandsEnvironmentVariablesWithTheSystemsEnvironmentBeforeStarting) {
+    const struct {
+        std::wstring stored;
+        std::wstring started;
+    } cases[] = {
+        {L"%SystemRoot%\\system32\\un.exe /x", L"C:\\Windows\\system32\\un.exe /x"},
+        {L"%systemroot%\\un.exe", L"C:\\Windows\\un.exe"},
+        {L"%SystemDrive%\\Tools\\un.exe", L"C:\\Tools\\un.exe"},
+        {L"\"%SystemDrive%\\A\\un.exe\" /log=%SystemDrive%\\a.log", L"\"C:\\A\\un.exe\" /log=C:\\a.log"},
+        {L"%NoSuchVariable%\\un.exe", L"%NoSuchVariable%\\un.exe"},
+        {L"C:\\Plain\\un.exe 100%", L"C:\\Plain\\un.exe 100%"},
+    };
+    for (const auto& c : cases) AddProgram(L"Example", c.stored);
+    for (size_t i = 0; i < std::size(cases); ++i) uninstaller.UninstallSoftware(static_cast<int>(i), nullptr);
+    ASSERT_EQ(fake.processes.startedCommands().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(fake.processes.startedCommands()[i].commandLine, cases[i].started) << i;
+}
+
+TEST_F(BuiltInUninstallerTest, KeepsTheExitCodeOfTheFirstProcess) {
+    AddProgram(L"Example", kCommand);
+    Script({.polls = {{700, 701}, {701}, {}}, .exitCode = 0xC0000005u});
+    uninstaller.UninstallSoftware(0, nullptr);
+    EXPECT_TRUE(uninstaller.LastOutcome().exitCodeKnown);
+    EXPECT_EQ(uninstaller.LastOutcome().exitCode, 0xC0000005u);
+    EXPECT_TRUE(UninstallerFailed(uninstaller.LastOutcome()));
+}
+
 // How long the wait lasts for what the job holds poll by poll.
 struct WaitCase {
     const char* name;

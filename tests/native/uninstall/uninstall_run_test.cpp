@@ -274,17 +274,47 @@ TEST_F(UninstallRunTest, CancelDuringTheRestorePointSkipsTheUninstallStep) {
     EXPECT_EQ(run->State(), RunState::Closing);
 }
 
-TEST_F(UninstallRunTest, AnUninstallerThatDoesNotStartStillGetsItsLines) {
+TEST_F(UninstallRunTest, AnUninstallerThatDoesNotStartIsLoggedAsNotStarted) {
+    const struct {
+        uint32_t error;
+        const wchar_t* operation;
+    } cases[] = {
+        {err::kFileNotFound, L"Standard Uninstall not started: the file was not found"},
+        {err::kPathNotFound, L"Standard Uninstall not started: the folder was not found"},
+        {err::kAccessDenied, L"Standard Uninstall not started: access was denied"},
+        {193, L"Standard Uninstall not started: the file is not a program"},
+        {1155, L"Standard Uninstall not started: error 1155"},
+    };
     AddPrograms({L"Broken", L"Fine"});
-    fake.processes.AddScript(L"C:\\Apps\\Broken\\", {.startStatus = Status(err::kFileNotFound)});
+    for (const auto& c : cases) {
+        fake.processes.AddScript(L"C:\\Apps\\Broken\\", {.startStatus = Status(c.error)});
+        log.appends.clear();
+        results.clear();
+        auto run = MakeRun();
+
+        RunJobs(*run, {L"0", L"1"});
+
+        ASSERT_EQ(log.appends.size(), 1u);
+        EXPECT_EQ(log.appends[0],
+                  Joined(ProgramLines(L"Broken", c.operation), ProgramLines(L"Fine", L"Standard Uninstall")))
+            << c.error;
+        EXPECT_FALSE(results[0].outcome.started);
+    }
+}
+
+TEST_F(UninstallRunTest, AnUninstallerThatEndsWithAFailureCodeIsLoggedAsFailedWithIt) {
+    AddPrograms({L"Returns3", L"Crashes", L"NeedsRestart"});
+    fake.processes.AddScript(L"C:\\Apps\\Returns3\\", {.exitCode = 3});
+    fake.processes.AddScript(L"C:\\Apps\\Crashes\\", {.exitCode = 0xC0000005u});
+    fake.processes.AddScript(L"C:\\Apps\\NeedsRestart\\", {.exitCode = 3010});
     auto run = MakeRun();
 
-    RunJobs(*run, {L"0", L"1"});
+    RunJobs(*run, {L"0", L"1", L"2"});
 
     ASSERT_EQ(log.appends.size(), 1u);
-    EXPECT_EQ(log.appends[0],
-              Joined(ProgramLines(L"Broken", L"Standard Uninstall"), ProgramLines(L"Fine", L"Standard Uninstall")));
-    EXPECT_FALSE(results[0].outcome.started);
+    EXPECT_EQ(log.appends[0], Joined(ProgramLines(L"Returns3", L"Standard Uninstall failed (exit code 3)"),
+                                     ProgramLines(L"Crashes", L"Standard Uninstall failed (exit code 0xC0000005)"),
+                                     ProgramLines(L"NeedsRestart", L"Standard Uninstall")));
 }
 
 TEST_F(UninstallRunTest, EntriesThatAreNoIndexAreSkippedAndOneBeyondTheInventoryLogsEmptyBrackets) {
@@ -345,6 +375,19 @@ TEST_F(ForcedFileTest, AFileThatCannotBeDeletedNowGoesAtTheNextRestart) {
     EXPECT_EQ(fake.files.RestartOperations()[0].path, kFile);
     EXPECT_EQ(log.appends[0], ProgramLines(L"tool.exe", L"Forced Uninstall"));
     EXPECT_TRUE(results[0].fileScheduledAtRestart);
+}
+
+TEST_F(ForcedFileTest, AFileInTheWindowsFolderIsNeverDeleted) {
+    for (const wchar_t* file : {L"C:\\Windows\\System32\\notepad.exe", L"c:\\windows\\syswow64\\notepad.exe"}) {
+        fake.files.AddFile(file, "MZ");
+        log.appends.clear();
+        auto run = MakeRun();
+        RunJobs(*run, {file}, job_kind::kForcedFile);
+        EXPECT_TRUE(fake.files.Exists(file));
+        EXPECT_TRUE(fake.files.RestartOperations().empty());
+        ASSERT_EQ(log.appends.size(), 1u);
+        EXPECT_TRUE(log.appends[0].empty());
+    }
 }
 
 TEST_F(ForcedFileTest, AMissingFileAddsNoLines) {

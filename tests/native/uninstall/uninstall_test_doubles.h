@@ -49,7 +49,12 @@ public:
 
 class RecordingLog final : public LogAppender {
 public:
-    void AppendToLog(const std::vector<std::wstring>& lines) override { appends.push_back(lines); }
+    bool AppendToLog(const std::vector<std::wstring>& lines) override {
+        appends.push_back(lines);
+        return writable;
+    }
+    std::wstring TodaysLogPath() const override { return L"C:\\Data\\Log\\2024-03-15.log"; }
+    bool writable = true;  // false: the write fails, as a read-only or locked log does
     std::vector<std::vector<std::wstring>> appends;
 };
 

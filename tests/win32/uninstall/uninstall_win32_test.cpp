@@ -100,5 +100,24 @@ TEST_F(Win32UninstallTest, ACommandThatCannotStartReturnsAfterTheDelay) {
     }
 }
 
+TEST_F(Win32UninstallTest, AnUninstallerThatEndsWithAFailureCodeOrCrashesIsFailed) {
+    // The stored command names cmd.exe through %SystemRoot%, as REG_EXPAND_SZ entries do.
+    AddProgram(L"Returns3", L"%SystemRoot%\\system32\\cmd.exe /c exit 3");
+    AddProgram(L"Crashes", L"%SystemRoot%\\system32\\cmd.exe /c exit -1073741819");
+    AddProgram(L"Succeeds", L"%SystemRoot%\\system32\\cmd.exe /c exit 0");
+    const struct {
+        uint32_t code;
+        bool failed;
+    } expected[] = {{3, true}, {0xC0000005u, true}, {0, false}};
+    for (int index = 0; index < 3; ++index) {
+        SecondsFor(index);
+        const UninstallOutcome& outcome = uninstaller.LastOutcome();
+        ASSERT_TRUE(outcome.started) << index << " " << outcome.startStatus.code();
+        EXPECT_TRUE(outcome.exitCodeKnown) << index;
+        EXPECT_EQ(outcome.exitCode, expected[index].code) << index;
+        EXPECT_EQ(UninstallerFailed(outcome), expected[index].failed) << index;
+    }
+}
+
 }  // namespace
 }  // namespace zentu

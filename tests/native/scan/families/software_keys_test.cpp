@@ -177,16 +177,20 @@ TEST_F(SoftwareKeysTest, ThirtyTwoBitDataIsNotReachedThroughWow6432NodeByASixtyF
     EXPECT_EQ(regItems[0].KeyPath, L"SOFTWARE\\Foo Inc");
 }
 
-TEST_F(SoftwareKeysTest, WalkVisitsAKeysValuesBeforeItsSubKeysDepthFirstWithoutDepthLimit) {
+TEST_F(SoftwareKeysTest, WalkVisitsAKeysValuesBeforeItsSubKeysDepthFirstDownToTheWalkBound) {
     const std::wstring vendor = L"SOFTWARE\\Foo Inc";
     const std::wstring folder = L"C:\\Program Files\\Foo";
     SetText(RootKey::CurrentUser, vendor + L"\\X", L"B", folder);
     SetText(RootKey::CurrentUser, vendor + L"\\X\\Z", L"D", folder);
     SetText(RootKey::CurrentUser, vendor + L"\\Y", L"C", folder);
     SetText(RootKey::CurrentUser, vendor, L"A", folder);
+    // Y is one level below the vendor key; its chain reaches the bound, and a value past it is never read.
     std::wstring deep = vendor + L"\\Y";
-    for (int level = 0; level < 300; ++level) deep += L"\\L" + std::to_wstring(level);
+    for (int level = 2; level <= kMaxRegistryWalkDepth; ++level) deep += L"\\L" + std::to_wstring(level);
     SetText(RootKey::CurrentUser, deep, L"E", folder);
+    std::wstring tooDeep = deep;
+    for (int level = kMaxRegistryWalkDepth + 1; level < 300; ++level) tooDeep += L"\\L" + std::to_wstring(level);
+    SetText(RootKey::CurrentUser, tooDeep, L"F", folder);
     TRegeditScanClasses& scan = ScannerForFoo();
 
     ScanUser(scan);
