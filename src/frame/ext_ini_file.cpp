@@ -184,7 +184,10 @@ std::string TExtIniFile::SaveToBytes(const System& system) const {
     if (encoding_ == Encoding::Utf8) return "\xEF\xBB\xBF" + Utf8FromWide(text);
     if (encoding_ == Encoding::Ansi) {
         std::string ansi = system.ToAnsi(text);
-        if (system.FromAnsi(ansi) == text) return ansi;
+        // Text that starts like a byte-order mark would be read back in another encoding.
+        const bool looksMarked = ansi.rfind("\xEF\xBB\xBF", 0) == 0 || ansi.rfind("\xFF\xFE", 0) == 0 ||
+                                 ansi.rfind("\xFE\xFF", 0) == 0;
+        if (!looksMarked && system.FromAnsi(ansi) == text) return ansi;
     }
     return "\xFF\xFE" + Utf16LeBytesFromWide(text);
 }

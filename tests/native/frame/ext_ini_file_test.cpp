@@ -282,6 +282,19 @@ TEST_F(ExtIniFiles, TextTheCodePageCannotHoldIsSavedAsUtf16) {
               Bytes("\xFF\xFE[\0M\0a\0i\0n\0]\0\r\0\n\0O\0t\0h\0e\0r\0=\0\xE5\x65\r\0\n\0\r\0\n\0"));
 }
 
+// A line before the first section that, written in the code page, starts with the bytes of a byte-order mark
+// would be read back as UTF-8 and lose itself: such text is saved as UTF-16, which reads back the same.
+TEST_F(ExtIniFiles, TextThatWouldReadAsAByteOrderMarkIsSavedAsUtf16) {
+    TExtIniFile ini;
+    // Found by the fuzzer: padding, the mark's bytes, then sections.
+    ini.LoadFromBytes(system, std::string("\0\0\0\0\0\0\0\0\xEF\xBB\xBF\0\0\0\0\n[Main]\nName=1\nx\xC3\xA9\xBF\n", 35));
+    const std::string once = ini.SaveToBytes(system);
+    TExtIniFile again;
+    again.LoadFromBytes(system, once);
+    EXPECT_EQ(again.SaveToBytes(system), once);
+    EXPECT_EQ(again.ReadString(L"Main", L"Name", L""), L"1");
+}
+
 std::string Utf16File(const std::wstring& text) { return "\xFF\xFE" + Utf16LeBytesFromWide(text); }
 std::string Utf8File(const std::wstring& text) { return "\xEF\xBB\xBF" + Utf8FromWide(text); }
 std::string AnsiFile(const std::wstring& text) { return FakeSystem().ToAnsi(text); }
