@@ -76,7 +76,11 @@ std::wstring DescribeProgram(const MessageTexts& texts, const ProgramResult& res
                 break;
         }
     }
-    return text + L"; ended " + result.endedAt + L"\n";
+    text += L"; ended " + result.endedAt + L"\n";
+    if (StillInstalled(outcome)) {
+        text += L"[" + result.name + L"] is still installed: its uninstaller did not remove it (declined or failed)\n";
+    }
+    return text;
 }
 
 // Whether the program's removal got under way (an uninstaller started or a direct removal made).

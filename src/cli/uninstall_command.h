@@ -34,7 +34,8 @@ struct UninstallOptions {
 CLI::App* RegisterUninstallCommand(CLI::App& app, UninstallOptions& options);
 
 // Exit codes: 0 the run went through; 1 declined, cancelled, a file that is missing or may not be removed by
-// force, or an uninstaller that could not be started or ended with a failure code; 2 wrong arguments or an
+// force, or an uninstaller that could not be started or ended with a failure code, or with --clean a program
+// still installed after its uninstaller (left whole); 2 wrong arguments or an
 // index out of range.
 int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServices& services,
                            const UninstallOptions& options, const ConsoleStreams& console);

@@ -12,8 +12,9 @@ class ConsoleInterrupt;
 
 // run has finished its uninstall step in Advanced mode; inventory still holds the records read before
 // the uninstallers removed their keys. Scans every job entry, prints the tree ("No left items found."
-// when empty) and, with clean, deletes everything found (asking once unless assumeYes).
-// 0 done; 1 stopped, declined, or something could not be removed.
+// when empty) and, with clean, deletes everything found (asking once unless assumeYes). A program still
+// installed after its uninstaller (StillInstalled) is not scanned when cleaning: it is reported as not cleaned.
+// 0 done; 1 stopped, declined, a program left uncleaned, or something could not be removed.
 int ScanAfterUninstall(const Platform& platform, const TSoftwareInfo& inventory, UninstallRun& run, bool clean,
                        bool assumeYes, ConsoleInterrupt* interrupt, const ConsoleStreams& console);
 

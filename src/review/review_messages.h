@@ -25,6 +25,10 @@ inline constexpr wchar_t kDeletionCancelled[] = L"M_DeletionCancelled";
 inline constexpr wchar_t kLogNotWritten[] = L"M_LogNotWritten";
 // An item that is still there after the deletion: its own line, so a failure never reads as done.
 inline constexpr wchar_t kCouldNotDelete[] = L"M_CouldNotDelete";
+// The header when programs in the tree are still installed (their uninstaller did not remove them): the only
+// program, or some of several, named after the text.
+inline constexpr wchar_t kStillInstalledOnly[] = L"M_StillInstalledOnly";
+inline constexpr wchar_t kStillInstalledSome[] = L"M_StillInstalledSome";
 inline constexpr wchar_t kLog[] = L"M_Log";
 inline constexpr wchar_t kAppVersion[] = L"M_AppVersion";
 inline constexpr wchar_t kOSVersion[] = L"M_OSVersion";
@@ -50,6 +54,8 @@ inline MessageTexts DefaultReviewMessages() {
                             {kDeletionCancelled, L"Deletion cancelled: the remaining items were left."},
                             {kLogNotWritten, L"The log could not be written:"},
                             {kCouldNotDelete, L"Could not delete"},
+                            {kStillInstalledOnly, L"This program is still installed: nothing of it is checked."},
+                            {kStillInstalledSome, L"Still installed, nothing of them is checked:"},
                             {kLog, L"Log"},
                             {kAppVersion, L"Application Version:"},
                             {kOSVersion, L"Operation System Version:"},

@@ -41,7 +41,7 @@ ReviewWindowPresenter::~ReviewWindowPresenter() = default;
 ReviewWindowDisplay ReviewWindowPresenter::Display() const {
     ReviewWindowDisplay display;
     display.caption = captions_.Text(review_caption::kWindow);
-    display.title = captions_.Text(review_caption::kTitle);
+    display.title = Title();
     display.selectAllCaption = checks_.SelectAllCaption();
     display.selectAllVisible = !deleting_;
     display.deleteCaption = captions_.Text(review_caption::kDeleteButton);
@@ -52,6 +52,16 @@ ReviewWindowDisplay ReviewWindowPresenter::Display() const {
     display.pathLabelVisible = progressVisible_;
     display.pathLabel = pathLabel_;
     return display;
+}
+
+std::wstring ReviewWindowPresenter::Title() const {
+    std::wstring names;
+    for (size_t root : stillInstalledRoots_) {
+        if (root < tree_.RootCount()) names += (names.empty() ? L" " : L", ") + tree_.Root(root).Text;
+    }
+    if (names.empty()) return captions_.Text(review_caption::kTitle);
+    if (tree_.RootCount() == 1) return messages_.Text(review_message::kStillInstalledOnly);
+    return messages_.Text(review_message::kStillInstalledSome) + names;
 }
 
 int ReviewWindowPresenter::CheckPicture(const ReviewNode& node) {
@@ -68,6 +78,10 @@ void ReviewWindowPresenter::Shown() {
     cancelled_ = false;
     closeRequested_ = false;
     checks_.Reset();
+    // What a still-installed program is made of is in use: deleting it must be the user's own choice.
+    for (size_t root : stillInstalledRoots_) {
+        if (root < tree_.RootCount()) SetNodeState(tree_.Root(root), check_state::kUnchecked);
+    }
     view_.Redraw();
 }
 
@@ -135,9 +149,11 @@ void ReviewWindowPresenter::Closed() {
     // The deletion walks the tree: a close that arrives in its pump empties it once it has returned.
     if (deleting_) {
         clearAfterDeletion_ = true;
+        stillInstalledRoots_.clear();
         return;
     }
     tree_.Clear();
+    stillInstalledRoots_.clear();
 }
 
 }  // namespace zentu

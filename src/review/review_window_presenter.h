@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frame/message_texts.h"
 #include "platform/platform.h"
@@ -66,6 +68,9 @@ public:
     // The state picture of a node's check box: 1 unchecked, 2 checked, 3 partly checked.
     static int CheckPicture(const ReviewNode& node);
 
+    // Before the showing: the program nodes (by position) whose programs are still installed. The header says
+    // so and Shown leaves them unchecked; Select All still takes them. Closed forgets them.
+    void MarkStillInstalled(std::vector<size_t> rootIndexes) { stillInstalledRoots_ = std::move(rootIndexes); }
     void Shown();  // FormShow: nothing checked, Delete disabled, the guard cleared
     // A node expands or collapses: the click that did it must not also toggle a check box.
     void NodeExpandedOrCollapsed() { checks_.NoteExpandOrCollapse(); }
@@ -88,6 +93,7 @@ public:
 private:
     class Progress;
     void Close();
+    std::wstring Title() const;
 
     const Platform platform_;
     ReviewTree& tree_;
@@ -106,6 +112,7 @@ private:
     int progressPosition_ = 0;
     std::wstring pathLabel_;
     DeletionReport lastReport_;
+    std::vector<size_t> stillInstalledRoots_;
 };
 
 }  // namespace zentu

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "review/review_window_presenter.h"
 #include "ui/scaled_window.h"
@@ -54,6 +55,8 @@ public:
     ImageList& ScanImages() noexcept { return scanImages_; }
     // Empties the node pictures down to the four fixed ones (before each scan).
     void ResetNodeImages();
+    // The program nodes of the filled tree whose programs are still installed, before the showing.
+    void MarkStillInstalled(std::vector<size_t> rootIndexes) { presenter_.MarkStillInstalled(std::move(rootIndexes)); }
     void SetMessageBoxHandler(MessageBoxHandler handler) { messageBox_ = std::move(handler); }
     // FormShow over the filled tree, centred over owner (the work area without one), without waiting; the window stays
     // open until Cancel, Delete or the close box.

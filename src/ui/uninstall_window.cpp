@@ -277,10 +277,11 @@ void TUninstalling_Form::PowerfulScan() {
         pump_.PumpMessages();
     });
     uninstaller_.SetLeftoverScanStop([&driver] { driver.StopLeftoverScan(); });
-    presenter_.ClickScan(driver, review_->Tree(), review_->ScanImages());
+    const ScanStepResult scan = presenter_.ClickScan(driver, review_->Tree(), review_->ScanImages());
     uninstaller_.SetLeftoverScanStop({});
     Refresh();
     if (presenter_.NextAction() != UninstallWindowAction::ShowReview) return;
+    review_->MarkStillInstalled(presenter_.StillInstalledRoots(scan));
     ::ShowWindow(hwnd(), SW_HIDE);
     review_->ShowModal(owner_);
 }

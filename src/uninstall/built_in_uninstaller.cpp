@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame/registry_routines.h"
 #include "frame/system_routines.h"
 #include "frame/text_encoding.h"
 #include "inventory/command_parsing.h"
@@ -27,6 +28,24 @@ bool IsSuccessfulExitCode(uint32_t code) { return code == 0 || code == kRestartR
 bool UninstallerFailed(const UninstallOutcome& outcome) {
     return outcome.path == UninstallOutcome::Path::Uninstaller && outcome.started && outcome.exitCodeKnown &&
            !IsSuccessfulExitCode(outcome.exitCode);
+}
+
+bool StillInstalled(const UninstallOutcome& outcome) {
+    return outcome.registration == UninstallOutcome::Registration::StillThere ||
+           outcome.registration == UninstallOutcome::Registration::Unreadable;
+}
+
+UninstallOutcome::Registration ReadRegistration(Registry& registry, const TSoftInfo& record, Status* status) {
+    using Registration = UninstallOutcome::Registration;
+    const RootKey root = RootKeyFromName(record.RootKeyName);
+    std::wstring path = record.KeyPath;
+    while (!path.empty() && path.front() == L'\\') path.erase(0, 1);
+    if (root == RootKey::Invalid || path.empty()) return Registration::NotChecked;
+    Status opened;
+    const auto key = registry.OpenKey(root, path, ViewFor(record.IsX64), RegAccess::Read, &opened);
+    if (status) *status = opened;
+    if (key) return Registration::StillThere;
+    return opened.notFound() ? Registration::Removed : Registration::Unreadable;
 }
 
 bool IsBrowserExecutable(const std::wstring& exeName) {
@@ -69,6 +88,10 @@ std::wstring BuiltInUninstaller::UninstallSoftware(int index, ProgressLabel* lab
     cancelUninstall_.store(false);
     const std::wstring captionText = (label ? label->Caption() : std::wstring()) + L" " + record.DisplayName;
     RunUninstallCommand(command, captionText, label);
+    // Only an uninstaller that ran to its end can have removed the key; its exit code is no proof either way.
+    if (outcome_.started && outcome_.waitEnd != UninstallOutcome::WaitEnd::Cancelled) {
+        outcome_.registration = ReadRegistration(platform_.registry, record, &outcome_.registrationStatus);
+    }
     if (UpperCase(record.UninstallString).find(uninstall_constants::kV9ToolbarUninstaller) != std::wstring::npos &&
         !cancelUninstall_.load()) {
         toolbars_.CleanV9ToolbarLeftovers();

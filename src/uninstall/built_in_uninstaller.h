@@ -56,7 +56,18 @@ struct UninstallOutcome {
     uint32_t exitCode = 0;       // its exit code (an NTSTATUS such as 0xC0000005 after a crash)
     Status deleteStatus;         // the install.rdf deletion
     bool scheduledAtRestart = false;
+    // The record's uninstall key, reopened once the uninstaller had ended: NotChecked when it did not run
+    // to its end (not started, cancelled) or the record names no key.
+    enum class Registration { NotChecked, Removed, StillThere, Unreadable };
+    Registration registration = Registration::NotChecked;
+    Status registrationStatus;  // the reopening's status, for Unreadable
 };
+
+// The uninstaller ended and the program's uninstall key is still there (or could not be read, so nothing
+// may be taken as removed): the user declined it or it failed, whatever its exit code said.
+bool StillInstalled(const UninstallOutcome& outcome);
+// How the record's uninstall key is after an uninstall: reopened read-only in its root and view.
+UninstallOutcome::Registration ReadRegistration(Registry& registry, const TSoftInfo& record, Status* status = nullptr);
 
 // 0, and the installer service's "done, restart needed" codes (3010, 1641): an uninstall that went through.
 bool IsSuccessfulExitCode(uint32_t code);

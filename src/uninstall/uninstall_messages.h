@@ -26,33 +26,42 @@ inline constexpr wchar_t kPathNotFound[] = L"M_PathNotFound";
 inline constexpr wchar_t kAccessDenied[] = L"M_AccessDenied";
 inline constexpr wchar_t kNotAProgram[] = L"M_NotAProgram";
 inline constexpr wchar_t kSystemError[] = L"M_SystemError";
+// A program whose uninstall key outlived its uninstaller: on the log's operation line, the step's row and the
+// end's message, so that nobody takes it for removed.
+inline constexpr wchar_t kStillInstalledNote[] = L"M_StillInstalledNote";
+inline constexpr wchar_t kStillInstalledRow[] = L"M_StillInstalledRow";
+inline constexpr wchar_t kStillInstalledMessage[] = L"M_StillInstalledMessage";
 }  // namespace uninstall_message
 
 inline MessageTexts DefaultUninstallMessages() {
     using namespace uninstall_message;
-    return MessageTexts(L"Uninstaller_Uninstalling_Form_M",
-                        {
-                            {kNoLeftFind, L"No left items found."},
-                            {kCreateRestorePoint, L"Creating System Restore Point"},
-                            {kCreateRPFinish, L"Creating System Restore Point finished."},
-                            {kCreateRPSkip, L"Creating System Restore Point skipped."},
-                            {kStandardUninstall, L"Standard Uninstall"},
-                            {kUninstallFinish, L"Uninstall finished."},
-                            {kLogNotWritten, L"The log could not be written:"},
-                            {kOperation, L"Operation"},
-                            {kDateTime, L"Date"},
-                            {kForcedUninstall, L"Forced Uninstall"},
-                            {kSureNotCreateNextTime,
-                             L"Are you sure that you want to cancel creating restore point before uninstalling?"},
-                            {kFailed, L"failed"},
-                            {kExitCode, L"exit code"},
-                            {kNotStarted, L"not started"},
-                            {kFileNotFound, L"the file was not found"},
-                            {kPathNotFound, L"the folder was not found"},
-                            {kAccessDenied, L"access was denied"},
-                            {kNotAProgram, L"the file is not a program"},
-                            {kSystemError, L"error"},
-                        });
+    return MessageTexts(
+        L"Uninstaller_Uninstalling_Form_M",
+        {
+            {kNoLeftFind, L"No left items found."},
+            {kCreateRestorePoint, L"Creating System Restore Point"},
+            {kCreateRPFinish, L"Creating System Restore Point finished."},
+            {kCreateRPSkip, L"Creating System Restore Point skipped."},
+            {kStandardUninstall, L"Standard Uninstall"},
+            {kUninstallFinish, L"Uninstall finished."},
+            {kLogNotWritten, L"The log could not be written:"},
+            {kOperation, L"Operation"},
+            {kDateTime, L"Date"},
+            {kForcedUninstall, L"Forced Uninstall"},
+            {kSureNotCreateNextTime,
+             L"Are you sure that you want to cancel creating restore point before uninstalling?"},
+            {kFailed, L"failed"},
+            {kExitCode, L"exit code"},
+            {kNotStarted, L"not started"},
+            {kFileNotFound, L"the file was not found"},
+            {kPathNotFound, L"the folder was not found"},
+            {kAccessDenied, L"access was denied"},
+            {kNotAProgram, L"the file is not a program"},
+            {kSystemError, L"error"},
+            {kStillInstalledNote, L"still installed"},
+            {kStillInstalledRow, L"Still installed:"},
+            {kStillInstalledMessage, L"Still installed: its uninstaller did not remove it (declined or failed):"},
+        });
 }
 
 }  // namespace zentu

@@ -84,7 +84,9 @@ std::wstring ExitCodeText(uint32_t code) {
     return hex;
 }
 
-std::wstring OutcomeNote(const MessageTexts& texts, const UninstallOutcome& outcome) {
+namespace {
+
+std::wstring UninstallerNote(const MessageTexts& texts, const UninstallOutcome& outcome) {
     using namespace uninstall_message;
     if (outcome.path != UninstallOutcome::Path::Uninstaller) return L"";
     if (!outcome.started) return L" " + texts.Text(kNotStarted) + L": " + StartFailureText(texts, outcome.startStatus);
@@ -92,6 +94,14 @@ std::wstring OutcomeNote(const MessageTexts& texts, const UninstallOutcome& outc
         return L" " + texts.Text(kFailed) + L" (" + texts.Text(kExitCode) + L" " + ExitCodeText(outcome.exitCode) +
                L")";
     return L"";
+}
+
+}  // namespace
+
+std::wstring OutcomeNote(const MessageTexts& texts, const UninstallOutcome& outcome) {
+    std::wstring note = UninstallerNote(texts, outcome);
+    if (StillInstalled(outcome)) note += L", " + texts.Text(uninstall_message::kStillInstalledNote);
+    return note;
 }
 
 int ParseJobIndex(const std::wstring& entry) {
@@ -128,6 +138,7 @@ void UninstallRun::Show() {
     scanEnabled_ = false;
     scanRowVisible_ = !IsStandardMode();
     logLines_.clear();
+    stillInstalled_.clear();
     logWritten_ = false;
 }
 
@@ -149,12 +160,13 @@ void UninstallRun::Run() {
         state_ = RunState::Uninstalling;
         ShowStep(run_step::kUninstall);
         logLines_.clear();
+        stillInstalled_.clear();
         if (jobKind_ == job_kind::kPrograms) {
             UninstallPrograms();
         } else if (jobKind_ == job_kind::kForcedFile) {
             RemoveForcedFile();
         }
-        uninstallTitle_.SetCaption(texts_.Text(uninstall_message::kUninstallFinish));
+        uninstallTitle_.SetCaption(texts_.Text(uninstall_message::kUninstallFinish) + StillInstalledRowNote());
         display_.uninstallTimer = false;
         if (display_.visibleIndicator == 1) display_.visibleIndicator = -1;
         if (!cancelled_.load()) {
@@ -184,6 +196,7 @@ void UninstallRun::UninstallPrograms() {
         const std::wstring name = deps_.uninstaller.UninstallSoftware(index, &uninstallTitle_);
         result.outcome = deps_.uninstaller.LastOutcome();
         AddLogLines(name, uninstall_message::kStandardUninstall, result);
+        if (StillInstalled(result.outcome)) stillInstalled_.push_back(result);
     }
 }
 
@@ -283,6 +296,29 @@ void UninstallRun::SaveModeSettings() {
     ini.WriteInteger(kSettingsSection, kAdvancedKey, standardPicture_);
     ini.WriteBool(kSettingsSection, kRestorePointKey, createRestorePoint_);
     ini.SaveToFile(deps_.platform.files, deps_.platform.system, deps_.settingsPath);
+}
+
+bool UninstallRun::IsStillInstalled(int recordIndex) const {
+    for (const ProgramResult& result : stillInstalled_) {
+        if (result.recordIndex == recordIndex) return true;
+    }
+    return false;
+}
+
+std::wstring UninstallRun::StillInstalledNames() const {
+    std::wstring names;
+    for (const ProgramResult& result : stillInstalled_) names += (names.empty() ? L"" : L", ") + result.name;
+    return names;
+}
+
+std::wstring UninstallRun::StillInstalledRowNote() const {
+    if (stillInstalled_.empty()) return {};
+    return L" " + texts_.Text(uninstall_message::kStillInstalledRow) + L" " + StillInstalledNames();
+}
+
+std::wstring UninstallRun::StillInstalledText() const {
+    if (stillInstalled_.empty()) return {};
+    return texts_.Text(uninstall_message::kStillInstalledMessage) + L" " + StillInstalledNames();
 }
 
 std::wstring UninstallRun::FinishedText() const { return texts_.Text(uninstall_message::kUninstallFinish); }

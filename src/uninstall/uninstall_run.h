@@ -49,6 +49,10 @@ enum class RunState {
     Closing,  // the view closes the window (and then calls Close)
 };
 
+// Whether the Powerful Scan takes the programs that are still installed: the window scans them (the review
+// leaves them unchecked), the console's clean skips them.
+enum class StillInstalledScan { Include, Skip };
+
 enum class LabelTone { Dark, Grey };  // RGB (51, 51, 51) and RGB (153, 153, 153)
 
 // What ShowStep sets and the view draws. Indicators and markers: -1 none, else the row 0..2.
@@ -78,7 +82,8 @@ std::wstring StartFailureText(const MessageTexts& texts, Status status);
 // An exit code as it is reported: decimal, or 0x and eight hex digits for an NTSTATUS ("0xC0000005").
 std::wstring ExitCodeText(uint32_t code);
 // What the log adds after the operation for an uninstaller that failed (" failed (exit code 3)") or did not
-// start (" not started: the file was not found"); empty when it went through.
+// start (" not started: the file was not found"), then ", still installed" when its key outlived it; empty
+// when it went through.
 std::wstring OutcomeNote(const MessageTexts& texts, const UninstallOutcome& outcome);
 
 // The run's report of one program, for a front end that prints it.
@@ -119,7 +124,8 @@ public:
     // Button_ScanClick (uninstall/scan_step.cpp), only while the scan is enabled: each job entry scanned
     // into tree, emptied first (the view prepares the image list). Then Reviewing when the tree holds a
     // node, else NoLeftovers ("M_NoLeftFind") or, when cancelled, Closing.
-    ScanStepResult ScanClick(TLeftoverScanDriver& driver, ReviewTree& tree, ImageList& images);
+    ScanStepResult ScanClick(TLeftoverScanDriver& driver, ReviewTree& tree, ImageList& images,
+                             StillInstalledScan stillInstalled = StillInstalledScan::Include);
 
     // Mode buttons (and their labels); only while they are enabled. Each saves the settings.
     void ClickStandard();
@@ -158,6 +164,11 @@ public:
     bool LogWritten() const { return logWritten_; }
     // Empty once the lines went to the log; else the sentence that says they did not, with the path.
     std::wstring LogNotWrittenText() const;
+    // The programs of the last run whose uninstall key outlived their uninstaller (StillInstalled).
+    bool IsStillInstalled(int recordIndex) const;
+    const std::vector<ProgramResult>& StillInstalledPrograms() const { return stillInstalled_; }
+    // "Still installed: ..." and their names, for the end's message; empty when there is none.
+    std::wstring StillInstalledText() const;
     // The message of the Standard mode's end and its caption ("Uninstall finished" without the dot).
     std::wstring FinishedText() const;
     std::wstring FinishedCaption() const;
@@ -167,6 +178,9 @@ private:
     void UninstallPrograms();
     void RemoveForcedFile();
     void AddLogLines(const std::wstring& name, const wchar_t* operationKey, ProgramResult& result);
+    std::wstring StillInstalledNames() const;
+    // After "Uninstall finished." on the step's row: " Still installed: Alpha Editor"; empty when none.
+    std::wstring StillInstalledRowNote() const;
 
     UninstallRunDependencies deps_;
     MessageTexts texts_;
@@ -184,6 +198,7 @@ private:
     TextLabel restorePointTitle_;
     TextLabel uninstallTitle_;
     std::vector<std::wstring> logLines_;
+    std::vector<ProgramResult> stillInstalled_;
     bool logWritten_ = false;
     std::function<void(const ProgramResult&)> observer_;
 };

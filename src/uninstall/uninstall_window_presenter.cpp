@@ -81,14 +81,25 @@ UninstallWindowMessage UninstallWindowPresenter::PendingMessage() const {
     // The end's message is where the user learns that the run's lines are not in the log.
     const std::wstring logNote = run_.LogNotWrittenText();
     const std::wstring afterText = logNote.empty() ? std::wstring() : L"\n" + logNote;
+    const std::wstring stillInstalled = run_.StillInstalledText();
     switch (run_.State()) {
         case RunState::Finished:
-            return {run_.FinishedText() + afterText, run_.FinishedCaption()};
+            return {run_.FinishedText() + (stillInstalled.empty() ? L"" : L"\n" + stillInstalled) + afterText,
+                    run_.FinishedCaption()};
         case RunState::NoLeftovers:
             return {run_.Texts().Text(uninstall_message::kNoLeftFind) + afterText, run_.FinishedCaption()};
         default:
             return {};
     }
+}
+
+std::vector<size_t> UninstallWindowPresenter::StillInstalledRoots(const ScanStepResult& scan) const {
+    std::vector<size_t> roots;
+    for (size_t root = 0; root < scan.rootRecordIndexes.size(); ++root) {
+        const int recordIndex = scan.rootRecordIndexes[root];
+        if (recordIndex >= 0 && run_.IsStillInstalled(recordIndex)) roots.push_back(root);
+    }
+    return roots;
 }
 
 void UninstallWindowPresenter::ClickCheckBox(bool checked, const std::function<bool(const std::wstring&)>& askYesNo) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "frame/message_texts.h"
 #include "uninstall/scan_step.h"
@@ -86,6 +87,8 @@ public:
     void ClickCheckBox(bool checked, const std::function<bool(const std::wstring& question)>& askYesNo);
     // Label_Checkbox toggles the box.
     void ClickCheckBoxLabel(const std::function<bool(const std::wstring& question)>& askYesNo);
+    // The review tree's program nodes (by position) whose programs are still installed, after ClickScan.
+    std::vector<size_t> StillInstalledRoots(const ScanStepResult& scan) const;
     // A row's indicator timer fired: one picture back, while the run's step keeps that timer on.
     void IndicatorTick(int row);
 

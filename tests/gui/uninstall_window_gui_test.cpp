@@ -132,11 +132,14 @@ TEST_F(UninstallWindowGuiTest, StandardModeWithoutRestorePointRunsTheUninstaller
     window.ShowModal(nullptr, inventory, {std::to_wstring(index)}, job_kind::kPrograms);
 
     ASSERT_EQ(messages.size(), 2u) << "the run never reached its end";
-    EXPECT_EQ(messages[1].text, L"Uninstall finished.");
+    // "cmd /c exit 0" ends as an uninstaller answered No does: the entry is still there, and the run says so.
+    EXPECT_EQ(messages[1].text, std::wstring(L"Uninstall finished.\nStill installed: its uninstaller did not remove it "
+                                             L"(declined or failed): ") +
+                                    kProgram);
     EXPECT_EQ(messages[1].caption, L"Uninstall finished");
     EXPECT_EQ(messages[1].flags & MB_TYPEMASK, static_cast<UINT>(MB_OK));
     EXPECT_TRUE(messages[1].windowVisible);
-    EXPECT_EQ(finishedTitle, L"Uninstall finished.");
+    EXPECT_EQ(finishedTitle, std::wstring(L"Uninstall finished. Still installed: ") + kProgram);
     EXPECT_TRUE(screenshotTaken) << "no screenshot was taken";
     EXPECT_FALSE(::IsWindowVisible(window.hwnd()));
     EXPECT_EQ(window.Run().State(), RunState::Idle);
@@ -145,7 +148,7 @@ TEST_F(UninstallWindowGuiTest, StandardModeWithoutRestorePointRunsTheUninstaller
     ASSERT_EQ(log.appends, 1);
     ASSERT_EQ(log.lines.size(), 4u);
     EXPECT_EQ(log.lines[0], std::wstring(L"[") + kProgram + L"]");
-    EXPECT_EQ(log.lines[1], L"Operation:Standard Uninstall");
+    EXPECT_EQ(log.lines[1], L"Operation:Standard Uninstall, still installed");
 }
 
 // Runs step on a timer of this thread, inside whichever message loop runs (the windows' modal loops too),
@@ -465,11 +468,12 @@ TEST_F(PowerfulScanRoadTest, AdvancedModeScansTheBatchReviewsItAndDeletesEveryth
     EXPECT_EQ(lines[5], std::wstring(36, L'='));
     EXPECT_EQ(lines[6], L"");
     EXPECT_EQ(lines[7], L"[" + sixtyFour.displayName + L"]");
-    EXPECT_EQ(lines[8], L"Operation:Standard Uninstall");
+    // Their uninstallers leave their entries: the programs are still installed.
+    EXPECT_EQ(lines[8], L"Operation:Standard Uninstall, still installed");
     EXPECT_EQ(lines[9].rfind(L"Date:", 0), 0u);
     EXPECT_EQ(lines[10], L"");
     EXPECT_EQ(lines[11], L"[" + thirtyTwo.displayName + L"]");
-    EXPECT_EQ(lines[12], L"Operation:Standard Uninstall");
+    EXPECT_EQ(lines[12], L"Operation:Standard Uninstall, still installed");
     EXPECT_EQ(lines[14], L"");
     const std::vector<std::wstring> section(lines.begin() + 15, lines.end());
     ASSERT_GE(section.size(), 6u);

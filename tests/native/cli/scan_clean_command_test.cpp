@@ -323,6 +323,40 @@ TEST_F(UninstallScanTest, NothingLeftPrintsNoLeftItemsFound) {
     EXPECT_TRUE(RunValueExists());  // names no file of the program
 }
 
+// The uninstaller ended (answered No, or failed) and left the program's uninstall key: clean leaves the program whole.
+class StillInstalledCleanTest : public UninstallScanTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(StillInstalledCleanTest, CleanSkipsTheProgramDeletesNothingOfItAndExitsWithOne) {
+    fake.processes.AddScript(L"\"C:\\Program Files (x86)\\Alpha\\uninst.exe\"", {.exitCode = GetParam()});
+
+    const auto result = RunCliOn(fake, {L"uninstall", L"0", L"--yes", L"--scan", L"--clean", L"--no-restore-point"});
+
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    EXPECT_TRUE(HasLine(result.out, L"[Alpha Editor] not cleaned: still installed")) << result.out;
+    EXPECT_EQ(result.out.find(L"Alpha Editor("), std::wstring::npos) << result.out;  // not even scanned
+    EXPECT_TRUE(fake.registry.KeyExists(RootKey::LocalMachine, kAlphaKey));
+    EXPECT_TRUE(RunValueExists());
+    EXPECT_TRUE(fake.files.Exists(L"C:\\Program Files (x86)\\Alpha\\alpha.exe"));
+    EXPECT_TRUE(fake.files.Exists(L"C:\\Program Files (x86)\\Alpha\\plugins\\old"));
+    const std::string log = Log();
+    EXPECT_NE(log.find("[Alpha Editor]\r\nOperation:Standard Uninstall"), std::string::npos) << log;
+    EXPECT_NE(log.find(", still installed\r\nDate:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Powerful Scan"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitCodes, StillInstalledCleanTest, ::testing::Values(0u, 3u));
+
+TEST_F(UninstallScanTest, WithoutCleanAStillInstalledProgramIsScannedAndListedButNothingIsDeleted) {
+    fake.processes.AddScript(L"\"C:\\Program Files (x86)\\Alpha\\uninst.exe\"", {});
+
+    const auto result = RunCliOn(fake, {L"uninstall", L"0", L"--yes", L"--scan", L"--no-restore-point"});
+
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find(L"[Alpha Editor] is still installed"), std::wstring::npos) << result.out;
+    EXPECT_TRUE(HasLine(result.out, std::wstring(L"    ") + kRunLine)) << result.out;
+    EXPECT_TRUE(RunValueExists());
+}
+
 TEST_F(UninstallScanTest, WithoutScanTheRunStaysInStandardMode) {
     const auto result = RunCliOn(fake, {L"uninstall", L"0", L"--yes", L"--no-restore-point"});
 

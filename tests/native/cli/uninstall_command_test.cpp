@@ -17,6 +17,7 @@ namespace zentu {
 namespace {
 
 constexpr wchar_t kAlphaUninstaller[] = L"\"C:\\Program Files (x86)\\Alpha\\uninst.exe\"";
+constexpr wchar_t kAlphaKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Alpha";
 constexpr wchar_t kLog[] = L"C:\\Users\\Tester\\AppData\\Roaming\\Zentu\\Zentu Uninstaller\\Log\\2024-03-15.log";
 constexpr wchar_t kSettings[] = L"C:\\Users\\Tester\\AppData\\Roaming\\Zentu\\Zentu Uninstaller\\Select.ini";
 
@@ -79,12 +80,21 @@ protected:
 
     std::string Log() const { return fake.files.FileContent(kLog).value_or("<none>"); }
 
+    // Alpha's uninstaller as one that goes through: it removes the program's uninstall key.
+    ProcessScript AlphaRemovingItsKey(uint32_t exitCode = 0) {
+        ProcessScript script;
+        script.exitCode = exitCode;
+        script.onStart = [this] { fake.registry.DeleteTree(RootKey::LocalMachine, kAlphaKey, RegView::Native); };
+        return script;
+    }
+
     FakePlatform fake;
     FakeSystemRestore restore;
     TestInterrupt interrupt;
 };
 
 TEST_F(UninstallCommandTest, RunsTheProgramsUninstallerWithARestorePointAndLogsIt) {
+    fake.processes.AddScript(kAlphaUninstaller, AlphaRemovingItsKey());
     const Outcome outcome = Run({IndexOf(L"Alpha Editor"), L"--yes"});
 
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
@@ -246,11 +256,12 @@ struct ExitCodeCase {
 class UninstallerExitCodeTest : public UninstallCommandTest, public ::testing::WithParamInterface<ExitCodeCase> {};
 
 TEST_P(UninstallerExitCodeTest, TheFirstProcessCodeDecidesWhatIsReportedAndLogged) {
-    fake.processes.AddScript(kAlphaUninstaller, {.exitCode = GetParam().exitCode});
+    fake.processes.AddScript(kAlphaUninstaller, AlphaRemovingItsKey(GetParam().exitCode));
 
     const Outcome outcome = Run({IndexOf(L"Alpha Editor"), L"--yes", L"--no-restore-point"});
 
     EXPECT_EQ(outcome.exitCode, GetParam().shown ? 1 : 0);
+    EXPECT_EQ(outcome.out.find(L"still installed"), std::wstring::npos) << outcome.out;
     if (GetParam().shown) {
         EXPECT_NE(outcome.out.find(GetParam().shown), std::wstring::npos) << outcome.out;
         EXPECT_EQ(outcome.out.find(L"all its processes ended"), std::wstring::npos) << outcome.out;
@@ -272,6 +283,36 @@ INSTANTIATE_TEST_SUITE_P(Codes, UninstallerExitCodeTest,
                                                         "Standard Uninstall failed (exit code 0xC0000005)"},
                                            ExitCodeCase{"StackOverflow", 0xC00000FDu, L"failed (exit code 0xC00000FD)",
                                                         "Standard Uninstall failed (exit code 0xC00000FD)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An uninstaller answered No (or one that failed) ends and leaves the program's uninstall key: whatever its exit
+// code, the program is reported and logged as still installed.
+struct KeptKeyCase {
+    const char* name;
+    uint32_t exitCode;
+    const char* logged;
+};
+
+class KeptUninstallKeyTest : public UninstallCommandTest, public ::testing::WithParamInterface<KeptKeyCase> {};
+
+TEST_P(KeptUninstallKeyTest, TheProgramIsReportedAndLoggedAsStillInstalled) {
+    fake.processes.AddScript(kAlphaUninstaller, {.exitCode = GetParam().exitCode});
+
+    const Outcome outcome = Run({IndexOf(L"Alpha Editor"), L"--yes", L"--no-restore-point"});
+
+    EXPECT_NE(outcome.out.find(L"\n[Alpha Editor] is still installed: its uninstaller did not remove it (declined or "
+                               L"failed)\n"),
+              std::wstring::npos)
+        << outcome.out;
+    EXPECT_NE(Log().find(std::string("\r\n[Alpha Editor]\r\nOperation:") + GetParam().logged + "\r\nDate:"),
+              std::string::npos)
+        << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, KeptUninstallKeyTest,
+                         ::testing::Values(KeptKeyCase{"Declined", 0, "Standard Uninstall, still installed"},
+                                           KeptKeyCase{"FailureCode", 3,
+                                                       "Standard Uninstall failed (exit code 3), still installed"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UninstallCommandTest, AnIndexTypedTwiceRunsItsUninstallerOnceInTheOrderFirstGiven) {

@@ -231,3 +231,40 @@ TEST_F(ReviewWindowTest, TextsComeFromTheTablesAndTheirTranslations) {
 
 }  // namespace
 }  // namespace zentu
+
+namespace zentu {
+namespace {
+
+TEST_F(ReviewWindowTest, AStillInstalledProgramIsNamedInTheHeaderAndStartsUncheckedButSelectAllTakesIt) {
+    EXPECT_EQ(presenter.Display().title, L"Found leftover items. Please select to delete.");
+    SetNodeState(Program(), check_state::kChecked);  // as a previous showing could have left it
+
+    presenter.MarkStillInstalled({0});
+    presenter.Shown();
+
+    EXPECT_EQ(presenter.Display().title, L"This program is still installed: nothing of it is checked.");
+    EXPECT_FALSE(AnyNodeChecked(tree));
+    EXPECT_FALSE(presenter.Display().deleteEnabled);
+    presenter.ClickSelectAll();
+    EXPECT_FALSE(AnyNodeUnchecked(tree));
+    EXPECT_TRUE(presenter.Display().deleteEnabled);
+
+    presenter.Closed();  // the next scan's tree is another one
+    EXPECT_EQ(presenter.Display().title, L"Found leftover items. Please select to delete.");
+}
+
+TEST_F(ReviewWindowTest, AmongSeveralProgramsOnlyTheStillInstalledOnesAreNamedAndCleared) {
+    testing_review::AddProgram(tree, L"Beta", {}, {File(L"C:\\Apps\\Beta\\b.txt")});
+    SetAllStates(tree, check_state::kChecked);
+
+    presenter.MarkStillInstalled({1});
+    presenter.Shown();
+
+    EXPECT_EQ(presenter.Display().title, L"Still installed, nothing of them is checked: " + tree.Root(1).Text);
+    EXPECT_EQ(tree.Root(1).StateIndex, check_state::kUnchecked);
+    EXPECT_EQ(tree.Root(1).Child(0).Child(0).StateIndex, check_state::kUnchecked);
+    EXPECT_EQ(Program().StateIndex, check_state::kChecked);
+}
+
+}  // namespace
+}  // namespace zentu

@@ -18,6 +18,7 @@ namespace zentu {
 namespace {
 
 constexpr wchar_t kSettings[] = L"C:\\Users\\Tester\\AppData\\Roaming\\Zentu\\Zentu Uninstaller\\Select.ini";
+constexpr wchar_t kAlphaKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Alpha";
 constexpr LabelTone D = LabelTone::Dark;
 constexpr LabelTone G = LabelTone::Grey;
 
@@ -42,6 +43,9 @@ protected:
         record.DisplayName = L"Alpha";
         record.UninstallString = L"C:\\Apps\\Alpha\\uninst.exe";
         record.InstallLocation = L"C:\\Apps\\Alpha";
+        // Its uninstall key is not in the registry: the uninstaller has removed it unless a test adds it.
+        record.RootKeyName = L"HKEY_LOCAL_MACHINE";
+        record.KeyPath = std::wstring(L"\\") + kAlphaKey;
         records.Append(record);
         ProcessScript script;
         script.mainProcessId = 100;
@@ -237,6 +241,46 @@ TEST_F(UninstallWindowTest, TheMessagesOfTheEndSayWhenTheLogCouldNotBeWritten) {
     presenter->ClickScan(driver, tree, images);
     EXPECT_EQ(presenter->PendingMessage().text, L"No left items found." + note);
 }
+
+// The uninstaller ended but the program's uninstall key is still there (the user answered No).
+struct StillInstalledCase {
+    const char* name;
+    bool keyKept;
+    const wchar_t* rowTitle;
+    const wchar_t* finishedText;
+    std::vector<size_t> reviewRoots;
+};
+
+class StillInstalledWindowTest : public UninstallWindowTest,
+                                 public ::testing::WithParamInterface<StillInstalledCase> {};
+
+TEST_P(StillInstalledWindowTest, TheRowAndTheEndSayItAndTheReviewLearnsWhichProgram) {
+    if (GetParam().keyKept) fake.registry.CreateKey(RootKey::LocalMachine, kAlphaKey, RegView::Native);
+    Open(kStandard);
+    presenter->Shown();
+    presenter->StartTimerFired();
+    EXPECT_EQ(presenter->Display().rows[1].title, GetParam().rowTitle);
+    EXPECT_EQ(presenter->PendingMessage().text, GetParam().finishedText);
+
+    fake.files.DeleteFile(kSettings);  // Advanced mode: the scan follows
+    Open(nullptr);
+    presenter->Shown();
+    presenter->StartTimerFired();
+    const ScanStepResult scan = presenter->ClickScan(driver, tree, images);
+    ASSERT_EQ(presenter->NextAction(), UninstallWindowAction::ShowReview);  // scanned all the same
+    EXPECT_EQ(presenter->StillInstalledRoots(scan), GetParam().reviewRoots);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StillInstalledWindowTest,
+    ::testing::Values(StillInstalledCase{"KeyRemoved", false, L"Uninstall finished.", L"Uninstall finished.", {}},
+                      StillInstalledCase{"KeyKept",
+                                         true,
+                                         L"Uninstall finished. Still installed: Alpha",
+                                         L"Uninstall finished.\nStill installed: its uninstaller did not remove it "
+                                         L"(declined or failed): Alpha",
+                                         {0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UninstallWindowTest, ChoosingTheModeItHasAlreadyLeavesTheSettingsFileAsWritten) {
     const std::string handWritten = "; mine\r\n[Main]\r\nAdvanced = 1\r\nCreateResotrePoint=1\r\n";
