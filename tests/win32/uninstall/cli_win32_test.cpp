@@ -115,10 +115,12 @@ TEST_F(Win32ConsoleOutcomeTest, FailedCrashedAndMissingUninstallersAreReportedAn
         const wchar_t* shown;
         const char* logged;
     } cases[] = {
+        // Their entries stay, so they are still installed too.
         {L"Zentu Returns Three", L"%SystemRoot%\\system32\\cmd.exe /c exit 3", REG_EXPAND_SZ, L"failed (exit code 3)",
-         "Operation:Standard Uninstall failed (exit code 3)\r\n"},
+         "Operation:Standard Uninstall failed (exit code 3), still installed\r\n"},
         {L"Zentu Crashes", L"%SystemRoot%\\system32\\cmd.exe /c exit -1073741819", REG_SZ,
-         L"failed (exit code 0xC0000005)", "Operation:Standard Uninstall failed (exit code 0xC0000005)\r\n"},
+         L"failed (exit code 0xC0000005)",
+         "Operation:Standard Uninstall failed (exit code 0xC0000005), still installed\r\n"},
         {L"Zentu Missing", L"%SystemRoot%\\zentu_no_such_uninstaller.exe", REG_EXPAND_SZ,
          L"could not be started: the file was not found",
          "Operation:Standard Uninstall not started: the file was not found\r\n"},
@@ -129,8 +131,7 @@ TEST_F(Win32ConsoleOutcomeTest, FailedCrashedAndMissingUninstallersAreReportedAn
         EXPECT_EQ(run.exitCode, 1) << Utf8FromWide(run.out) << Utf8FromWide(run.err);
         EXPECT_NE(run.out.find(c.shown), std::wstring::npos) << Utf8FromWide(run.out);
         EXPECT_EQ(run.out.find(L"all its processes ended"), std::wstring::npos) << Utf8FromWide(run.out);
-        EXPECT_EQ(run.out.find(L"[" + std::wstring(c.name) + L"]"), run.out.rfind(L"[" + std::wstring(c.name) + L"]"))
-            << "an index given twice runs once";
+        EXPECT_EQ(run.out.find(c.shown), run.out.rfind(c.shown)) << "an index given twice runs once";
         const std::string log = LogOf(run);
         EXPECT_NE(log.find("[" + Utf8FromWide(c.name) + "]\r\n" + c.logged), std::string::npos) << log;
     }
