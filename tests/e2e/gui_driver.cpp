@@ -34,6 +34,7 @@ constexpr char kUsage[] =
     "  click WINDOW.CONTROL        waits until the control is shown and enabled, then clicks it\n"
     "  text WINDOW.CONTROL TEXT    waits until the control's text is TEXT\n"
     "  answer BUTTON CAPTION|TEXT  waits for the program's message box, checks it, presses Yes, No or OK\n"
+    "  box BUTTON CAPTION|TEXT     the same for a box with that caption shown by any process (no program needed)\n"
     "  drop WINDOW PATH            drops the file on the window (WM_DROPFILES)\n"
     "  file PATH, nofile PATH      the file or folder is there, or is not, at this moment\n"
     "  close WINDOW                closes the window\n"
@@ -79,6 +80,9 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
+// Stands for every process: the boxes of an uninstaller that the program under test started.
+constexpr DWORD kAnyProcess = 0;
+
 struct WindowSearch {
     DWORD processId;
     std::vector<HWND> found;
@@ -88,7 +92,7 @@ BOOL CALLBACK CollectWindowOfProcess(HWND window, LPARAM data) {
     auto& search = *reinterpret_cast<WindowSearch*>(data);
     DWORD owner = 0;
     ::GetWindowThreadProcessId(window, &owner);
-    if (owner == search.processId) search.found.push_back(window);
+    if (search.processId == kAnyProcess || owner == search.processId) search.found.push_back(window);
     return TRUE;
 }
 
@@ -177,6 +181,7 @@ public:
     bool Run(const std::string& command, const std::wstring& argument) {
         if (command == "start") return Start(argument);
         if (command == "shot") return Shot(argument);
+        if (command == "box") return Answer(argument, true);
         if (!process_) return Fail(L"no program started");
         if (command == "window") return WaitShown(argument, true);
         if (command == "hidden") return WaitShown(argument, false);
@@ -184,7 +189,7 @@ public:
         if (command == "norow") return WaitNoRow(argument);
         if (command == "click") return Click(argument);
         if (command == "text") return WaitText(argument);
-        if (command == "answer") return Answer(argument);
+        if (command == "answer") return Answer(argument, false);
         if (command == "drop") return Drop(argument);
         if (command == "file" || command == "nofile") {
             const bool there = ::GetFileAttributesW(argument.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -224,7 +229,7 @@ private:
                                 L"\" while waiting for " + what);
                 }
             }
-            if (::WaitForSingleObject(process_.get().hProcess, 0) == WAIT_OBJECT_0) {
+            if (process_ && ::WaitForSingleObject(process_.get().hProcess, 0) == WAIT_OBJECT_0) {
                 return Fail(L"the program ended while waiting for " + what);
             }
             if (::GetTickCount64() >= deadline) return Fail(L"timed out waiting for " + what);
@@ -430,7 +435,7 @@ private:
         return true;
     }
 
-    bool Answer(const std::wstring& argument) {
+    bool Answer(const std::wstring& argument, bool anyProcess) {
         static const std::map<std::wstring, int> kButtons = {{L"Yes", IDYES}, {L"No", IDNO}, {L"OK", IDOK}};
         const size_t blank = argument.find(L' ');
         const size_t bar = argument.find(L'|');
@@ -442,7 +447,17 @@ private:
         const std::wstring caption = argument.substr(blank + 1, bar - blank - 1);
         const std::wstring text = argument.substr(bar + 1);
         HWND box = nullptr;
-        if (!WaitFor([&] { return (box = VisibleMessageBox()) != nullptr; }, L"a message box", true)) return false;
+        const auto shown = [&] {
+            if (!anyProcess) return (box = VisibleMessageBox()) != nullptr;
+            for (HWND window : TopLevelWindowsOf(kAnyProcess)) {
+                if (ClassOf(window) == L"#32770" && ::IsWindowVisible(window) && TextOf(window) == caption) {
+                    box = window;
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!WaitFor(shown, L"a message box \"" + caption + L"\"", true)) return false;
         ::Sleep(300);  // its text and buttons are filled as it is shown
         const std::wstring shownCaption = TextOf(box);
         const std::wstring shownText = MessageBoxText(box);
