@@ -44,9 +44,12 @@ TEST(Win32ProcessesTest, JobFollowsTheChildrenOfTheStartedCommand) {
     std::vector<uint32_t> ids;
     ASSERT_TRUE(WaitFor([&] { return job->ProcessIds(ids, 64).ok() && ids.size() >= 2; }));
     EXPECT_NE(std::find(ids.begin(), ids.end(), job->MainProcessId()), ids.end());
-    bool sawPing = false;
-    for (uint32_t id : ids)
-        if (Lower(processes.ExeNameOf(id)) == L"ping.exe") sawPing = true;
+    // The second process may be one Wine starts first (conhost) or ping.exe before its name can be read.
+    const bool sawPing = WaitFor([&] {
+        if (!job->ProcessIds(ids, 64).ok()) return false;
+        return std::any_of(ids.begin(), ids.end(),
+                           [&](uint32_t id) { return Lower(processes.ExeNameOf(id)) == L"ping.exe"; });
+    });
     EXPECT_TRUE(sawPing);
     EXPECT_EQ(Lower(processes.ExeNameOf(job->MainProcessId())), L"cmd.exe");
 
