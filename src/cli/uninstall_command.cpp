@@ -190,9 +190,13 @@ int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServi
     run.ChooseForThisRun(/*standardMode=*/!options.scan, restorePoint);
 
     const std::wstring restoreFinished = run.Texts().Text(uninstall_message::kCreateRPFinish);
+    const std::wstring restoreFailed = run.Texts().Text(uninstall_message::kCreateRPFailed);
     const std::wstring restoreSkipped = run.Texts().Text(uninstall_message::kCreateRPSkip);
     run.RestorePointTitle().SetOnChange([&](const std::wstring& caption) {
-        if (caption == restoreFinished || caption == restoreSkipped) console.out(caption + L"\n");
+        // Only the step's end; the waiting dots would flood the console.
+        if (caption == restoreFinished || caption == restoreFailed || caption == restoreSkipped) {
+            console.out(caption + L"\n");
+        }
     });
     int programs = 0;
     int notThrough = 0;

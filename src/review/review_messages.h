@@ -29,6 +29,12 @@ inline constexpr wchar_t kCouldNotDelete[] = L"M_CouldNotDelete";
 // program, or some of several, named after the text.
 inline constexpr wchar_t kStillInstalledOnly[] = L"M_StillInstalledOnly";
 inline constexpr wchar_t kStillInstalledSome[] = L"M_StillInstalledSome";
+// The header after a deletion: what happened to the items tried, "%d" their number; the parts that apply are
+// joined with "; " and end with ".".
+inline constexpr wchar_t kDeletedOne[] = L"M_DeletedOne";
+inline constexpr wchar_t kDeletedMany[] = L"M_DeletedMany";
+inline constexpr wchar_t kDeletedAtRestart[] = L"M_DeletedAtRestart";
+inline constexpr wchar_t kNotDeleted[] = L"M_NotDeleted";
 inline constexpr wchar_t kLog[] = L"M_Log";
 inline constexpr wchar_t kAppVersion[] = L"M_AppVersion";
 inline constexpr wchar_t kOSVersion[] = L"M_OSVersion";
@@ -56,6 +62,10 @@ inline MessageTexts DefaultReviewMessages() {
                             {kCouldNotDelete, L"Could not delete"},
                             {kStillInstalledOnly, L"This program is still installed: nothing of it is checked."},
                             {kStillInstalledSome, L"Still installed, nothing of them is checked:"},
+                            {kDeletedOne, L"Deleted 1 item"},
+                            {kDeletedMany, L"Deleted %d items"},
+                            {kDeletedAtRestart, L"%d will be deleted at the next restart"},
+                            {kNotDeleted, L"%d could not be deleted"},
                             {kLog, L"Log"},
                             {kAppVersion, L"Application Version:"},
                             {kOSVersion, L"Operation System Version:"},

@@ -2,7 +2,28 @@
 
 #include <utility>
 
+#include "frame/text_encoding.h"
+
 namespace zentu {
+
+std::wstring DeletionSummary(const MessageTexts& messages, const DeletionReport& report) {
+    const auto counted = [&messages](const wchar_t* key, int count) {
+        std::wstring text = messages.Text(key);
+        ReplaceAll(text, L"%d", std::to_wstring(count));
+        return text;
+    };
+    std::wstring summary;
+    const auto add = [&summary](const std::wstring& part) { summary += (summary.empty() ? L"" : L"; ") + part; };
+    if (report.deleted == 1) {
+        add(messages.Text(review_message::kDeletedOne));
+    } else if (report.deleted > 1) {
+        add(counted(review_message::kDeletedMany, report.deleted));
+    }
+    if (report.scheduledAtRestart > 0) add(counted(review_message::kDeletedAtRestart, report.scheduledAtRestart));
+    if (report.failed > 0) add(counted(review_message::kNotDeleted, report.failed));
+    if (summary.empty()) summary = counted(review_message::kDeletedMany, 0);
+    return summary + L".";
+}
 
 // The deletion's view of the window: progress and label into the display, pumps and cancel from the view.
 class ReviewWindowPresenter::Progress final : public DeletionProgress {
@@ -45,7 +66,7 @@ ReviewWindowDisplay ReviewWindowPresenter::Display() const {
     display.selectAllCaption = checks_.SelectAllCaption();
     display.selectAllVisible = !deleting_;
     display.deleteCaption = captions_.Text(review_caption::kDeleteButton);
-    display.deleteEnabled = checks_.DeleteEnabled() && !deleting_;
+    display.deleteEnabled = DeleteEnabled();
     display.cancelCaption = captions_.Text(review_caption::kCancelButton);
     display.progressVisible = progressVisible_;
     display.progressPosition = progressPosition_;
@@ -55,6 +76,7 @@ ReviewWindowDisplay ReviewWindowPresenter::Display() const {
 }
 
 std::wstring ReviewWindowPresenter::Title() const {
+    if (deletionEnded_) return DeletionSummary(messages_, lastReport_);
     std::wstring names;
     for (size_t root : stillInstalledRoots_) {
         if (root < tree_.RootCount()) names += (names.empty() ? L" " : L", ") + tree_.Root(root).Text;
@@ -76,6 +98,7 @@ int ReviewWindowPresenter::CheckPicture(const ReviewNode& node) {
 
 void ReviewWindowPresenter::Shown() {
     cancelled_ = false;
+    deletionEnded_ = false;
     closeRequested_ = false;
     checks_.Reset();
     // What a still-installed program is made of is in use: deleting it must be the user's own choice.
@@ -102,8 +125,13 @@ void ReviewWindowPresenter::ClickSelectAll() {
     view_.Redraw();
 }
 
+bool ReviewWindowPresenter::DeleteEnabled() const {
+    // After a deletion the tree is emptied (or, after a cancel, partly done): Delete stays only for what is left.
+    return checks_.DeleteEnabled() && !deleting_ && (!deletionEnded_ || AnyNodeChecked(tree_));
+}
+
 void ReviewWindowPresenter::ClickDelete() {
-    if (deleting_ || !checks_.DeleteEnabled()) return;
+    if (!DeleteEnabled()) return;
     if (!view_.AskYesNo(messages_.Text(review_message::kSureDeleteItems))) return;
 
     deleting_ = true;
@@ -113,6 +141,7 @@ void ReviewWindowPresenter::ClickDelete() {
     view_.Redraw();
     lastReport_ = DeleteCheckedItems(platform_, tree_, messages_, *progress_, log_, options_);
     deleting_ = false;
+    deletionEnded_ = true;
     progressVisible_ = false;
     progressPosition_ = 100;
     pathLabel_.clear();
@@ -121,6 +150,7 @@ void ReviewWindowPresenter::ClickDelete() {
     if (clearAfterDeletion_) {
         clearAfterDeletion_ = false;
         tree_.Clear();
+        view_.Redraw();
     }
     // The end's message is where the user learns that the section is not in the log.
     const std::wstring logNote = lastReport_.logWritten

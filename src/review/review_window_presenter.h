@@ -54,6 +54,10 @@ protected:
     ReviewWindowView() = default;
 };
 
+// The header after a deletion: "Deleted 12 items; 2 will be deleted at the next restart; 1 could not be
+// deleted.", only the parts that apply ("Deleted 12 items." when all went; "Deleted 0 items." when none was tried).
+std::wstring DeletionSummary(const MessageTexts& messages, const DeletionReport& report);
+
 class ReviewWindowPresenter {
 public:
     // The tree is the window's; messages are the "M_" texts, captions the control captions.
@@ -94,6 +98,7 @@ private:
     class Progress;
     void Close();
     std::wstring Title() const;
+    bool DeleteEnabled() const;
 
     const Platform platform_;
     ReviewTree& tree_;
@@ -108,6 +113,7 @@ private:
     bool deleting_ = false;
     bool closeRequested_ = false;  // CloseWindow asked once per showing
     bool clearAfterDeletion_ = false;
+    bool deletionEnded_ = false;  // the header shows lastReport_ until the next showing
     bool progressVisible_ = false;
     int progressPosition_ = 0;
     std::wstring pathLabel_;

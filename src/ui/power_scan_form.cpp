@@ -287,6 +287,7 @@ void TPowerScan_Form::OnPaint() {
     ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
     ::SetBkMode(dc, TRANSPARENT);
     const std::wstring text = presenter_.Display().title;
+    paintedTitle_ = text;
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &title,
                 DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     ::EndPaint(hwnd(), &paint);
@@ -355,6 +356,12 @@ void TPowerScan_Form::Redraw() {
     HWND path = Control(power_scan_control::kDeletePath);
     ::SetWindowTextW(path, display.pathLabel.c_str());
     ::ShowWindow(path, display.pathLabelVisible ? SW_SHOWNA : SW_HIDE);
+    if (display.title != paintedTitle_) {
+        RECT client{};
+        ::GetClientRect(hwnd(), &client);
+        RECT band{0, 0, client.right, scale_(kBandHeight)};
+        ::InvalidateRect(hwnd(), &band, FALSE);
+    }
     if (!presenter_.Deleting() || tree_.Empty()) RefreshCheckPictures();
 }
 

@@ -99,6 +99,7 @@ private:
     ReviewTree tree_;
     UniqueHFont font_;
     UniqueHFont titleFont_;
+    std::wstring paintedTitle_;  // the header last painted; a deletion's end changes it
     UniqueImageList nodeImages_;
     TreeNodeImages scanImages_;
     UniqueImageList checkImages_;

@@ -164,9 +164,9 @@ int BuiltInUninstaller::RunUninstallCommand(const std::wstring& command, const s
     return 0;
 }
 
-void BuiltInUninstaller::CreateRestorePoint(SystemRestore& restore, ProgressLabel* label,
-                                            const std::wstring& finishedText) {
-    zentu::CreateRestorePoint(restore, platform_.system, pump_, label, finishedText);
+Status BuiltInUninstaller::CreateRestorePoint(SystemRestore& restore, ProgressLabel* label,
+                                              const std::wstring& finishedText, const std::wstring& failedText) {
+    return zentu::CreateRestorePoint(restore, platform_.system, pump_, label, finishedText, failedText);
 }
 
 void BuiltInUninstaller::PauseForBrandedToolbar() {

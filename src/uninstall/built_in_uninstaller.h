@@ -105,7 +105,8 @@ public:
     void SetLeftoverScanStop(std::function<void()> stop) { stopLeftoverScan_ = std::move(stop); }
 
     // Requests a restore point and waits for it (see CreateRestorePoint in restore_point.h).
-    void CreateRestorePoint(SystemRestore& restore, ProgressLabel* label, const std::wstring& finishedText);
+    Status CreateRestorePoint(SystemRestore& restore, ProgressLabel* label, const std::wstring& finishedText,
+                              const std::wstring& failedText);
 
     const UninstallOutcome& LastOutcome() const { return outcome_; }
     // The records of the next runs (null: none, every index is outside them); they outlive those runs.

@@ -43,9 +43,10 @@ void TCreateRestorePointThread::Execute() noexcept {
     finished_.store(true);
 }
 
-void CreateRestorePoint(SystemRestore& restore, const System& system, MessagePump& pump, ProgressLabel* label,
-                        const std::wstring& finishedText) {
+Status CreateRestorePoint(SystemRestore& restore, const System& system, MessagePump& pump, ProgressLabel* label,
+                          const std::wstring& finishedText, const std::wstring& failedText) {
     const std::wstring caption = label ? label->Caption() : std::wstring();
+    Status result;
     {
         TCreateRestorePointThread thread(restore);
         thread.Start();
@@ -56,8 +57,10 @@ void CreateRestorePoint(SystemRestore& restore, const System& system, MessagePum
             system.Sleep(100);
             counter = (counter + 1) % 25;
         }
+        result = thread.Result();
     }
-    if (label) label->SetCaption(finishedText);
+    if (label) label->SetCaption(result.ok() ? finishedText : failedText);
+    return result;
 }
 
 }  // namespace zentu

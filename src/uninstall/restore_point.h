@@ -40,10 +40,11 @@ private:
     std::thread thread_;
 };
 
-// Requests a restore point and returns when the request has ended, whatever its outcome. While it
-// waits, label (may be null) shows its caption with one to five dots, the queue is pumped and the
-// finished flag is polled every 100 ms; at the end the label shows finishedText.
-void CreateRestorePoint(SystemRestore& restore, const System& system, MessagePump& pump, ProgressLabel* label,
-                        const std::wstring& finishedText);
+// Requests a restore point and returns the request's answer when it has ended. While it waits, label
+// (may be null) shows its caption with one to five dots, the queue is pumped and the finished flag is
+// polled every 100 ms; at the end the label shows finishedText when the point was created, else failedText
+// (a refusal, System Restore turned off, no client library, a thread that did not start).
+Status CreateRestorePoint(SystemRestore& restore, const System& system, MessagePump& pump, ProgressLabel* label,
+                          const std::wstring& finishedText, const std::wstring& failedText);
 
 }  // namespace zentu

@@ -10,6 +10,10 @@ inline constexpr wchar_t kNoLeftFind[] = L"M_NoLeftFind";
 inline constexpr wchar_t kCreateRestorePoint[] = L"M_CreateRestorePoint";
 inline constexpr wchar_t kCreateRPFinish[] = L"M_CreateRPFinish";
 inline constexpr wchar_t kCreateRPSkip[] = L"M_CreateRPSkip";
+// A restore point asked for and not created: the step's row, and "Restore Point:failed" in each log section
+// of the run.
+inline constexpr wchar_t kCreateRPFailed[] = L"M_CreateRPFailed";
+inline constexpr wchar_t kRestorePoint[] = L"M_RestorePoint";
 inline constexpr wchar_t kStandardUninstall[] = L"M_StandardUninstall";
 inline constexpr wchar_t kUninstallFinish[] = L"M_UninstallFinish";
 inline constexpr wchar_t kLogNotWritten[] = L"M_LogNotWritten";
@@ -42,6 +46,8 @@ inline MessageTexts DefaultUninstallMessages() {
             {kCreateRestorePoint, L"Creating System Restore Point"},
             {kCreateRPFinish, L"Creating System Restore Point finished."},
             {kCreateRPSkip, L"Creating System Restore Point skipped."},
+            {kCreateRPFailed, L"Creating System Restore Point failed."},
+            {kRestorePoint, L"Restore Point"},
             {kStandardUninstall, L"Standard Uninstall"},
             {kUninstallFinish, L"Uninstall finished."},
             {kLogNotWritten, L"The log could not be written:"},

@@ -140,6 +140,7 @@ void UninstallRun::Show() {
     logLines_.clear();
     stillInstalled_.clear();
     logWritten_ = false;
+    restorePointFailed_ = false;
 }
 
 void UninstallRun::Run() {
@@ -149,8 +150,10 @@ void UninstallRun::Run() {
         state_ = RunState::RestorePoint;
         ShowStep(run_step::kRestorePoint);
         if (!cancelled_.load()) {
-            deps_.uninstaller.CreateRestorePoint(deps_.systemRestore, &restorePointTitle_,
-                                                 texts_.Text(uninstall_message::kCreateRPFinish));
+            const Status created = deps_.uninstaller.CreateRestorePoint(
+                deps_.systemRestore, &restorePointTitle_, texts_.Text(uninstall_message::kCreateRPFinish),
+                texts_.Text(uninstall_message::kCreateRPFailed));
+            restorePointFailed_ = !created.ok();
         }
     } else {
         restorePointTitle_.SetCaption(texts_.Text(uninstall_message::kCreateRPSkip));
@@ -222,6 +225,11 @@ void UninstallRun::AddLogLines(const std::wstring& name, const wchar_t* operatio
     logLines_.push_back(L"[" + name + L"]");
     logLines_.push_back(texts_.Text(uninstall_message::kOperation) + L":" + texts_.Text(operationKey) +
                         OutcomeNote(texts_, result.outcome));
+    // In every section: each program of this run went without the restore point it was meant to have.
+    if (restorePointFailed_) {
+        logLines_.push_back(texts_.Text(uninstall_message::kRestorePoint) + L":" +
+                            texts_.Text(uninstall_message::kFailed));
+    }
     logLines_.push_back(texts_.Text(uninstall_message::kDateTime) + L":" + result.endedAt);
     logLines_.push_back(L"");
     if (observer_) observer_(result);

@@ -162,6 +162,8 @@ public:
     // The lines of the last run and whether they went to the log.
     const std::vector<std::wstring>& LogLines() const { return logLines_; }
     bool LogWritten() const { return logWritten_; }
+    // The last run asked for a restore point and the system did not create one.
+    bool RestorePointFailed() const { return restorePointFailed_; }
     // Empty once the lines went to the log; else the sentence that says they did not, with the path.
     std::wstring LogNotWrittenText() const;
     // The programs of the last run whose uninstall key outlived their uninstaller (StillInstalled).
@@ -190,6 +192,7 @@ private:
     bool loadingSettings_ = false;
     int standardPicture_ = 0;  // the design-time index: Advanced mode
     bool createRestorePoint_ = true;
+    bool restorePointFailed_ = false;
     bool scanEnabled_ = false;
     bool scanRowVisible_ = true;
     bool modeButtonsEnabled_ = true;

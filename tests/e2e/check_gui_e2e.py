@@ -67,6 +67,9 @@ def uninstall_section(lines, at, name):
         name = name[len("unstarted:"):]
         operation += " not started: the file was not found"
     want = [f"[{name}]", operation]
+    # Wine's System Restore client refuses every request: a run that asked for a restore point says so.
+    if lines[at + 2:at + 3] == ["Restore Point:failed"]:
+        del lines[at + 2]
     if check(lines[at:at + 2] == want, f"uninstall section of {name}: {lines[at:at + 4]}"):
         check(DATE_REGIONAL.match(lines[at + 2]) is not None, f"uninstall date line {lines[at + 2]!r}")
         check(lines[at + 3] == "", f"uninstall section of {name} does not end with an empty line")

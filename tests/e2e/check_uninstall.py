@@ -95,7 +95,9 @@ def results(out_dir, prefix):
     msi_out = read(out_dir, "msi.out")
     check(exit_code(out_dir, "msi.rc") == 0, f"uninstall of the MSI app: {msi_out!r} {read(out_dir, 'msi.err')!r}")
     check(f"ran MsiExec.exe /X{MSI_CODE}" in msi_out, f"MSI run printed {msi_out!r}")
-    check("Creating System Restore Point finished." in msi_out, "the restore point step did not finish")
+    # Wine's System Restore client refuses every request: the step says so instead of "finished".
+    check("Creating System Restore Point failed." in msi_out and "Restore Point finished" not in msi_out,
+          f"the refused restore point was not reported as failed: {msi_out!r}")
     check(read(out_dir, "msi.msi").strip() == "gone", "the MSI product's files are still there")
 
     missing_out = read(out_dir, "missing.out")
@@ -126,8 +128,10 @@ def results(out_dir, prefix):
         check(log.startswith("=" * 36 + "\r\nZentu Uninstaller Log\r\nApplication Version:"), f"log header {log[:120]!r}")
         check("\r\nOperation System Version:Windows" in log, "the log header names no Windows version")
         check(log.count("\r\nZentu Uninstaller Log\r\n") == 1, "the header was written more than once")
-        for name in (SLOW, MSI):
-            check(f"\r\n[{name}]\r\nOperation:Standard Uninstall\r\nDate:" in log, f"no log section for {name}")
+        check(f"\r\n[{SLOW}]\r\nOperation:Standard Uninstall\r\nDate:" in log, f"no log section for {SLOW}")
+        # The MSI product was removed with a restore point asked for, which Wine refuses.
+        check(f"\r\n[{MSI}]\r\nOperation:Standard Uninstall\r\nRestore Point:failed\r\nDate:" in log,
+              f"no log section for {MSI} with its refused restore point")
         for name in (MISSING, UNBALANCED, LONG):  # twice each; their uninstallers never started
             check(f"\r\n[{name}]\r\nOperation:Standard Uninstall not started: " in log,
                   f"no not-started log section for {name}")

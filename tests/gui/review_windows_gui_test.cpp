@@ -266,9 +266,15 @@ TEST_F(ReviewWindowsGuiTest, DeleteRemovesOnlyTheCheckedItemsEachInItsViewAndLog
     TPowerScan_Form form(platform, log);
     ASSERT_TRUE(form.Create());
     std::vector<AnsweredMessage> messages;
+    // What the window shows behind the end's message.
+    std::wstring headerAtTheEnd;
+    bool deleteEnabledAtTheEnd = true;
     form.SetMessageBoxHandler([&](HWND, const std::wstring& text, const std::wstring& caption, UINT flags) {
         messages.push_back({text, caption, flags});
-        return (flags & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
+        if ((flags & MB_YESNO) == MB_YESNO) return IDYES;
+        headerAtTheEnd = form.Presenter().Display().title;
+        deleteEnabledAtTheEnd = ::IsWindowEnabled(::GetDlgItem(form.hwnd(), power_scan_control::kDelete)) != FALSE;
+        return IDOK;
     });
     ReviewNode& program = form.Tree().AddRoot(L"Zentu Review Delete(8 items)", check_state::kUnchecked, 0);
     ReviewNode& registry =
@@ -301,6 +307,9 @@ TEST_F(ReviewWindowsGuiTest, DeleteRemovesOnlyTheCheckedItemsEachInItsViewAndLog
     EXPECT_EQ(messages[0].caption, L"Powerful Scan");
     EXPECT_EQ(messages[1].text, L"Delete finished.");
     EXPECT_EQ(messages[1].caption, L"Powerful Scan");
+    // The folder still holds kept.txt.
+    EXPECT_EQ(headerAtTheEnd, L"Deleted 5 items; 1 could not be deleted.");
+    EXPECT_FALSE(deleteEnabledAtTheEnd) << "nothing checked is left";
     EXPECT_FALSE(::IsWindowVisible(form.hwnd()));
     EXPECT_TRUE(form.Tree().Empty());
     EXPECT_EQ(TreeView_GetCount(tree), 0u);

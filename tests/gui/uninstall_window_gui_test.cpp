@@ -400,6 +400,7 @@ TEST_F(PowerfulScanRoadTest, AdvancedModeScansTheBatchReviewsItAndDeletesEveryth
 
     ASSERT_EQ(stage, Stage::Done) << "the run never reached the review";
     EXPECT_EQ(restore.calls, 1);
+    EXPECT_EQ(window.Run().RestorePointTitle().Caption(), L"Creating System Restore Point failed.");
     EXPECT_TRUE(scanButtonShown);
     EXPECT_TRUE(uninstallShotTaken) << "no screenshot was taken";
     EXPECT_TRUE(reviewShotTaken) << "no screenshot was taken";
@@ -458,7 +459,7 @@ TEST_F(PowerfulScanRoadTest, AdvancedModeScansTheBatchReviewsItAndDeletesEveryth
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(logs[0].name.size(), std::wstring(L"yyyy-mm-dd.log").size());
     const std::vector<std::wstring> lines = FileLines(platform.files, logFolder + logs[0].name);
-    ASSERT_GE(lines.size(), 15u);
+    ASSERT_GE(lines.size(), 17u);
     EXPECT_EQ(lines[0], std::wstring(36, L'='));
     EXPECT_EQ(lines[1], L"Zentu Uninstaller Log");
     EXPECT_EQ(lines[2].rfind(L"Application Version:", 0), 0u);
@@ -470,12 +471,15 @@ TEST_F(PowerfulScanRoadTest, AdvancedModeScansTheBatchReviewsItAndDeletesEveryth
     EXPECT_EQ(lines[7], L"[" + sixtyFour.displayName + L"]");
     // Their uninstallers leave their entries: the programs are still installed.
     EXPECT_EQ(lines[8], L"Operation:Standard Uninstall, still installed");
-    EXPECT_EQ(lines[9].rfind(L"Date:", 0), 0u);
-    EXPECT_EQ(lines[10], L"");
-    EXPECT_EQ(lines[11], L"[" + thirtyTwo.displayName + L"]");
-    EXPECT_EQ(lines[12], L"Operation:Standard Uninstall, still installed");
-    EXPECT_EQ(lines[14], L"");
-    const std::vector<std::wstring> section(lines.begin() + 15, lines.end());
+    // The recording restore answers like a system without the client: each section says so.
+    EXPECT_EQ(lines[9], L"Restore Point:failed");
+    EXPECT_EQ(lines[10].rfind(L"Date:", 0), 0u);
+    EXPECT_EQ(lines[11], L"");
+    EXPECT_EQ(lines[12], L"[" + thirtyTwo.displayName + L"]");
+    EXPECT_EQ(lines[13], L"Operation:Standard Uninstall, still installed");
+    EXPECT_EQ(lines[14], L"Restore Point:failed");
+    EXPECT_EQ(lines[16], L"");
+    const std::vector<std::wstring> section(lines.begin() + 17, lines.end());
     ASSERT_GE(section.size(), 6u);
     EXPECT_EQ(section[0], L"[" + sixtyFour.displayName + L"]");
     EXPECT_EQ(section[1], L"Operation:Powerful Scan");

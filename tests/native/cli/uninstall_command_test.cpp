@@ -108,6 +108,21 @@ TEST_F(UninstallCommandTest, RunsTheProgramsUninstallerWithARestorePointAndLogsI
     EXPECT_EQ(Log().rfind("====================================\r\n", 0), 0u);
 }
 
+TEST_F(UninstallCommandTest, ARefusedRestorePointIsPrintedAndLoggedAsFailed) {
+    restore.SetResult(Status(err::kInvalidData));
+    fake.processes.AddScript(kAlphaUninstaller, AlphaRemovingItsKey());
+    const Outcome outcome = Run({IndexOf(L"Alpha Editor"), L"--yes"});
+
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(Commands(), std::vector<std::wstring>{kAlphaUninstaller});
+    EXPECT_NE(outcome.out.find(L"Creating System Restore Point failed.\n"), std::wstring::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find(L"Creating System Restore Point finished."), std::wstring::npos) << outcome.out;
+    EXPECT_NE(Log().find("\r\n[Alpha Editor]\r\nOperation:Standard Uninstall\r\nRestore Point:failed\r\n"
+                         "Date:3/15/2024 2:30:00 PM\r\n\r\n"),
+              std::string::npos)
+        << Log();
+}
+
 TEST_F(UninstallCommandTest, ALogThatCannotBeWrittenIsReportedInsteadOfItsPath) {
     fake.files.AddFile(kLog, "earlier\r\n", attr::kReadOnly);
     const Outcome outcome = Run({IndexOf(L"Alpha Editor"), L"--yes"});

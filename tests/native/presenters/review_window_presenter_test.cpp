@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ public:
         questions.push_back(question);
         return answer;
     }
-    void ShowMessage(const std::wstring& text) override { messages.push_back(text); }
+    void ShowMessage(const std::wstring& text) override {
+        messages.push_back(text);
+        if (onMessage) onMessage();
+    }
     void Redraw() override {}
     void PumpMessages() override {
         ++pumps;
@@ -36,6 +40,7 @@ public:
     int pumps = 0;
     int closes = 0;
     std::function<void(int)> onPump;
+    std::function<void()> onMessage;
 };
 
 constexpr wchar_t kApp[] = L"C:\\Apps\\Alpha";
@@ -174,6 +179,73 @@ TEST_F(ReviewWindowTest, ADeletionShowsItsProgressThenReportsAndCloses) {
     EXPECT_EQ(view.messages, (std::vector<std::wstring>{L"Delete finished."}));
     EXPECT_EQ(view.closes, 1);
     EXPECT_TRUE(tree.Empty());
+}
+
+// The window stays on screen behind the end's message: its header must say what became of the items.
+TEST_F(ReviewWindowTest, AfterADeletionTheHeaderCountsWhatWentWhatWaitsForTheRestartAndWhatStayed) {
+    fake.files.SetLocked(kTool);  // scheduled at the restart, so the folder that holds it stays too
+    presenter.ClickSelectAll();
+    std::optional<ReviewWindowDisplay> behindTheMessage;
+    view.onMessage = [&] { behindTheMessage = presenter.Display(); };
+
+    presenter.ClickDelete();
+
+    EXPECT_EQ(presenter.LastReport().deleted, 1);
+    EXPECT_EQ(presenter.LastReport().scheduledAtRestart, 1);
+    EXPECT_EQ(presenter.LastReport().failed, 1);
+    ASSERT_TRUE(behindTheMessage.has_value());
+    EXPECT_EQ(behindTheMessage->title,
+              L"Deleted 1 item; 1 will be deleted at the next restart; 1 could not be deleted.");
+    EXPECT_FALSE(behindTheMessage->deleteEnabled) << "nothing checked is left";
+    EXPECT_EQ(presenter.Display().title, behindTheMessage->title);
+    EXPECT_FALSE(presenter.Display().deleteEnabled);
+
+    presenter.Closed();
+    testing_review::AddProgram(tree, L"Beta", {}, {File(L"C:\\Apps\\Beta\\b.txt")});
+    presenter.Shown();  // the next review starts with the plain header
+    EXPECT_EQ(presenter.Display().title, L"Found leftover items. Please select to delete.");
+}
+
+TEST_F(ReviewWindowTest, AfterADeletionWhereAllWentTheHeaderSaysOnlyThat) {
+    presenter.ClickSelectAll();
+    presenter.ClickDelete();
+    EXPECT_EQ(presenter.Display().title, L"Deleted 3 items.");
+    EXPECT_FALSE(presenter.Display().deleteEnabled);
+}
+
+struct SummaryCase {
+    int deleted, scheduledAtRestart, failed;
+    const wchar_t* text;
+};
+
+TEST(DeletionSummaryTest, NamesOnlyThePartsThatApply) {
+    const SummaryCase cases[] = {
+        {12, 2, 1, L"Deleted 12 items; 2 will be deleted at the next restart; 1 could not be deleted."},
+        {12, 0, 0, L"Deleted 12 items."},
+        {1, 0, 0, L"Deleted 1 item."},
+        {0, 2, 0, L"2 will be deleted at the next restart."},
+        {0, 0, 3, L"3 could not be deleted."},
+        {5, 0, 1, L"Deleted 5 items; 1 could not be deleted."},
+        {0, 0, 0, L"Deleted 0 items."},
+    };
+    for (const SummaryCase& c : cases) {
+        DeletionReport report;
+        report.deleted = c.deleted;
+        report.scheduledAtRestart = c.scheduledAtRestart;
+        report.failed = c.failed;
+        EXPECT_EQ(DeletionSummary(DefaultReviewMessages(), report), c.text)
+            << c.deleted << "/" << c.scheduledAtRestart << "/" << c.failed;
+    }
+}
+
+TEST(DeletionSummaryTest, TakesTheTranslatedForms) {
+    MessageTexts messages = DefaultReviewMessages();
+    messages.Translate(review_message::kDeletedMany, L"%d Elemente gelöscht");
+    messages.Translate(review_message::kNotDeleted, L"%d nicht gelöscht");
+    DeletionReport report;
+    report.deleted = 4;
+    report.failed = 2;
+    EXPECT_EQ(DeletionSummary(messages, report), L"4 Elemente gelöscht; 2 nicht gelöscht.");
 }
 
 TEST_F(ReviewWindowTest, TheEndsMessageSaysWhenTheSectionCouldNotBeLogged) {

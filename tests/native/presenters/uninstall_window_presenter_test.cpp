@@ -211,6 +211,21 @@ INSTANTIATE_TEST_SUITE_P(
                   kDone, false, true, true, L""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Wine's client and a system with System Restore turned off refuse every request.
+TEST_F(UninstallWindowTest, ARefusedRestorePointIsShownAsFailedAndTheUninstallGoesOn) {
+    restore.SetResult(Status(err::kInvalidData));
+    Open(kStandard);
+    presenter->Shown();
+    presenter->StartTimerFired();
+
+    const std::optional<UninstallWindowDisplay> uninstalling = SeenIn(RunState::Uninstalling);
+    ASSERT_TRUE(uninstalling.has_value());
+    EXPECT_EQ(uninstalling->rows[0].title, L"Creating System Restore Point failed.");
+    EXPECT_EQ(presenter->Display().rows[0].title, L"Creating System Restore Point failed.");
+    EXPECT_EQ(presenter->Display().rows[1].title, kDone);
+    EXPECT_EQ(run->State(), RunState::Finished);
+}
+
 TEST_F(UninstallWindowTest, TheMessagesOfTheEndCarryTheFinishedCaptionWithoutDots) {
     Open(kStandard);
     presenter->Shown();

@@ -30,7 +30,7 @@ TEST(RestorePointRequest, IsOneBeginSystemChangeForAnApplicationInstall) {
     ScriptedPump pump;
     pump.everyPump = [](int) { PauseBriefly(); };
 
-    CreateRestorePoint(restore, system, pump, nullptr, L"done");
+    CreateRestorePoint(restore, system, pump, nullptr, L"done", L"failed");
 
     const std::vector<RestorePointRequest> requests = restore.requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -40,37 +40,49 @@ TEST(RestorePointRequest, IsOneBeginSystemChangeForAnApplicationInstall) {
     EXPECT_EQ(requests[0].description, L"Zentu Uninstaller restore point");
 }
 
-// Whatever the request answers, the wait ends and the label shows the finished text.
-class RestorePointOutcomeTest : public ::testing::TestWithParam<uint32_t> {};
+// Whatever the request answers, the wait ends; only a created point shows the finished text.
+struct RestorePointOutcomeCase {
+    uint32_t answer;
+    const wchar_t* caption;
+};
 
-TEST_P(RestorePointOutcomeTest, EndsQuietlyWithTheFinishedText) {
+class RestorePointOutcomeTest : public ::testing::TestWithParam<RestorePointOutcomeCase> {};
+
+TEST_P(RestorePointOutcomeTest, EndsQuietlyWithTheTextOfTheAnswer) {
     FakeSystemRestore restore;
-    restore.SetResult(Status(GetParam()));
+    restore.SetResult(Status(GetParam().answer));
     FakeSystem system;
     ScriptedPump pump;
     pump.everyPump = [](int) { PauseBriefly(); };
     RecordingLabel label(L"Creating System Restore Point");
 
-    CreateRestorePoint(restore, system, pump, &label, L"Creating System Restore Point finished.");
+    const Status result = CreateRestorePoint(restore, system, pump, &label, L"Creating System Restore Point finished.",
+                                             L"Creating System Restore Point failed.");
 
-    EXPECT_EQ(label.Caption(), L"Creating System Restore Point finished.");
+    EXPECT_EQ(label.Caption(), GetParam().caption);
+    EXPECT_EQ(result.code(), GetParam().answer);
     EXPECT_EQ(restore.requests().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, RestorePointOutcomeTest,
-                         ::testing::Values(err::kSuccess, restore_err::kNoLibrary, restore_err::kNoExport,
-                                           uint32_t{1058} /* service disabled */, err::kAccessDenied));
+INSTANTIATE_TEST_SUITE_P(
+    Results, RestorePointOutcomeTest,
+    ::testing::Values(RestorePointOutcomeCase{err::kSuccess, L"Creating System Restore Point finished."},
+                      RestorePointOutcomeCase{restore_err::kNoLibrary, L"Creating System Restore Point failed."},
+                      RestorePointOutcomeCase{restore_err::kNoExport, L"Creating System Restore Point failed."},
+                      RestorePointOutcomeCase{1058 /* service disabled */, L"Creating System Restore Point failed."},
+                      RestorePointOutcomeCase{err::kAccessDenied, L"Creating System Restore Point failed."}));
 
-TEST(RestorePointWait, AnErrorInsideTheRequestIsSwallowed) {
+TEST(RestorePointWait, AnErrorInsideTheRequestIsSwallowedAndCountsAsFailed) {
     ThrowingSystemRestore restore;
     FakeSystem system;
     ScriptedPump pump;
     pump.everyPump = [](int) { PauseBriefly(); };
     RecordingLabel label(L"Title");
 
-    CreateRestorePoint(restore, system, pump, &label, L"finished");
+    const Status result = CreateRestorePoint(restore, system, pump, &label, L"finished", L"failed");
 
-    EXPECT_EQ(label.Caption(), L"finished");
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(label.Caption(), L"failed");
 }
 
 TEST(RestorePointWait, CyclesOneToFiveDotsEveryHalfSecondWhileTheRequestRuns) {
@@ -88,7 +100,7 @@ TEST(RestorePointWait, CyclesOneToFiveDotsEveryHalfSecondWhileTheRequestRuns) {
         PauseBriefly();
     };
 
-    CreateRestorePoint(restore, system, pump, &label, L"finished");
+    CreateRestorePoint(restore, system, pump, &label, L"finished", L"failed");
 
     ASSERT_GE(shownAtPump.size(), 60u);
     for (size_t i = 0; i < 60; ++i) {
@@ -103,11 +115,11 @@ TEST(RestorePointWait, WithoutALabelOrWithAnEmptyCaptionOnlyTheFinishedTextIsSho
     FakeSystem system;
     ScriptedPump pump;
     pump.everyPump = [](int) { PauseBriefly(); };
-    CreateRestorePoint(restore, system, pump, nullptr, L"finished");
+    CreateRestorePoint(restore, system, pump, nullptr, L"finished", L"failed");
     EXPECT_EQ(restore.requests().size(), 1u);
 
     RecordingLabel empty(L"");
-    CreateRestorePoint(restore, system, pump, &empty, L"finished");
+    CreateRestorePoint(restore, system, pump, &empty, L"finished", L"failed");
     EXPECT_EQ(empty.history, std::vector<std::wstring>{L"finished"});
 }
 

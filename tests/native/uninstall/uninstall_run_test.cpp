@@ -212,15 +212,63 @@ TEST_F(UninstallRunTest, WithTheBoxClearedNoRestorePointIsMadeAndRowOneSaysSkipp
     EXPECT_EQ(log.appends.size(), 1u);
 }
 
-TEST_F(UninstallRunTest, AFailedRestorePointIsNotReportedAndTheRunGoesOn) {
-    restore.SetResult(Status(restore_err::kNoLibrary));
-    AddPrograms({L"Alpha"});
+// The row and each section of the log tell a created restore point from one the system did not make; the
+// run goes on either way.
+struct RestorePointResultCase {
+    const char* name;
+    uint32_t answer;
+    const wchar_t* row;
+    bool failed;
+};
+
+class UninstallRunRestorePointTest : public UninstallRunTest,
+                                     public ::testing::WithParamInterface<RestorePointResultCase> {};
+
+TEST_P(UninstallRunRestorePointTest, TheRowAndTheLogSayWhetherItWasCreated) {
+    restore.SetResult(Status(GetParam().answer));
+    AddPrograms({L"Alpha", L"Beta"});
     auto run = MakeRun();
 
+    RunJobs(*run, {L"0", L"1"});
+
+    EXPECT_EQ(run->RestorePointTitle().Caption(), GetParam().row);
+    EXPECT_EQ(run->RestorePointFailed(), GetParam().failed);
+    EXPECT_EQ(Commands().size(), 2u);
+    std::vector<std::wstring> alpha = ProgramLines(L"Alpha", L"Standard Uninstall");
+    std::vector<std::wstring> beta = ProgramLines(L"Beta", L"Standard Uninstall");
+    if (GetParam().failed) {
+        alpha.insert(alpha.begin() + 2, L"Restore Point:failed");
+        beta.insert(beta.begin() + 2, L"Restore Point:failed");
+    }
+    ASSERT_EQ(log.appends.size(), 1u);
+    EXPECT_EQ(log.appends[0], Joined(alpha, beta));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UninstallRunRestorePointTest,
+                         ::testing::Values(RestorePointResultCase{"Created", err::kSuccess,
+                                                                  L"Creating System Restore Point finished.", false},
+                                           RestorePointResultCase{"NoClientLibrary", restore_err::kNoLibrary,
+                                                                  L"Creating System Restore Point failed.", true},
+                                           RestorePointResultCase{"ServiceDisabled", 1058,
+                                                                  L"Creating System Restore Point failed.", true},
+                                           RestorePointResultCase{"RefusedWithoutReason", err::kInvalidData,
+                                                                  L"Creating System Restore Point failed.", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UninstallRunTest, AFailedRestorePointIsForgottenByTheNextRunWithoutOne) {
+    restore.SetResult(Status(err::kAccessDenied));
+    AddPrograms({L"Alpha"});
+    auto run = MakeRun();
+    RunJobs(*run, {L"0"});
+    ASSERT_TRUE(run->RestorePointFailed());
+
+    run->ChooseForThisRun(/*standardMode=*/true, /*createRestorePoint=*/false);
     RunJobs(*run, {L"0"});
 
-    EXPECT_EQ(run->RestorePointTitle().Caption(), L"Creating System Restore Point finished.");
-    EXPECT_EQ(Commands().size(), 1u);
+    EXPECT_FALSE(run->RestorePointFailed());
+    EXPECT_EQ(run->RestorePointTitle().Caption(), L"Creating System Restore Point skipped.");
+    ASSERT_EQ(log.appends.size(), 2u);
+    EXPECT_EQ(log.appends[1], ProgramLines(L"Alpha", L"Standard Uninstall"));
 }
 
 TEST_F(UninstallRunTest, CancelDuringTheSecondOfThreeKeepsItsLinesStartsNoThirdAndWritesNoLog) {

@@ -27,13 +27,16 @@ TEST(Win32SystemRestoreTest, ARequestEndsWithAnAnswerAndNeverCrashes) {
     EXPECT_NE(result.code(), restore_err::kNoExport);
 }
 
-TEST(Win32SystemRestoreTest, TheWaitForARestorePointReturnsWithTheFinishedText) {
+TEST(Win32SystemRestoreTest, TheWaitForARestorePointReturnsWithTheTextOfItsAnswer) {
     Win32SystemRestore restore;
     Win32System system;
     CountingPump pump;
     TextLabel label(L"Creating System Restore Point");
-    CreateRestorePoint(restore, system, pump, &label, L"Creating System Restore Point finished.");
-    EXPECT_EQ(label.Caption(), L"Creating System Restore Point finished.");
+    const Status result = CreateRestorePoint(restore, system, pump, &label, L"Creating System Restore Point finished.",
+                                             L"Creating System Restore Point failed.");
+    // Wine's client refuses, so here this is normally the failed text.
+    EXPECT_EQ(label.Caption(),
+              result.ok() ? L"Creating System Restore Point finished." : L"Creating System Restore Point failed.");
     EXPECT_GE(pump.count, 1);
 }
 
