@@ -31,16 +31,16 @@ constexpr int kGuardedFolderKinds[] = {0,  1,  2,  3,  4,  5,  6,  7,  12, 8,  9
 
 constexpr size_t kClassesPrefixLength = 17;  // "SOFTWARE\Classes\"
 
+// A path naming no key below the root would list (and later delete) the whole root.
+bool NamesKeyBelowRoot(const std::wstring& path) { return path.find_first_not_of(L"\\ ") != std::wstring::npos; }
+
+}  // namespace
+
 std::wstring WithoutLeadingBackslashes(const std::wstring& path) {
     size_t first = 0;
     while (first < path.size() && path[first] == L'\\') ++first;
     return path.substr(first);
 }
-
-// A path naming no key below the root would list (and later delete) the whole root.
-bool NamesKeyBelowRoot(const std::wstring& path) { return path.find_first_not_of(L"\\ ") != std::wstring::npos; }
-
-}  // namespace
 
 std::wstring NormaliseFolder(const std::wstring& path) {
     std::wstring folder = LowerCase(TrimBlanks(path));
@@ -78,11 +78,7 @@ CategoryList& TRegeditScanClasses::Category(int number) {
 
 void TRegeditScanClasses::SetTarget(std::vector<TShowRegInfo>& regItems, std::vector<TFileInfo>& fileItems,
                                     const TSoftInfo& record, ImageList& images) {
-    std::wstring location = record.InstallLocation;
-    if (platform_.files.FileExists(location)) {
-        const size_t backslash = location.find_last_of(L'\\');
-        location = backslash == std::wstring::npos ? std::wstring() : location.substr(0, backslash + 1);
-    }
+    const std::wstring location = FolderOfLocation(platform_, record.InstallLocation);
     InstallDir = NormaliseFolder(location);
     SoftInfo = record;
     ownership_ = std::make_unique<ProgramOwnership>(platform_, record, SystemFolders);

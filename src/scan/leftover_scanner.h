@@ -222,5 +222,7 @@ private:
 
 // The text SetTarget derives InstallDir from: trimmed, lower-cased, a backslash appended when missing.
 std::wstring NormaliseFolder(const std::wstring& path);
+// A key path as an opened key shows it: no leading backslashes.
+std::wstring WithoutLeadingBackslashes(const std::wstring& path);
 
 }  // namespace zentu

@@ -27,11 +27,6 @@ std::wstring LastComponent(const std::wstring& path) {
     return backslash == std::wstring::npos ? path : path.substr(backslash + 1);
 }
 
-std::wstring WithoutLeadingBackslashes(const std::wstring& path) {
-    const size_t first = path.find_first_not_of(L'\\');
-    return first == std::wstring::npos ? std::wstring() : path.substr(first);
-}
-
 bool IsOneOf(const std::wstring& upper, const auto& names) {
     for (const wchar_t* name : names) {
         if (upper == name) return true;
@@ -58,9 +53,7 @@ public:
     OwnershipJudge(const TRegeditScanClasses& scanner, const ProgramOwnership& ownership)
         : scanner_(scanner), ownership_(ownership), folder_(scanner.InstallDir) {
         uninstallKey_ = UpperCase(WithoutLeadingBackslashes(TrimBlanks(scanner.SoftInfo.KeyPath)));
-        uninstallRoot_ = UpperCase(TrimBlanks(scanner.SoftInfo.RootKeyName)) == L"HKEY_CURRENT_USER"
-                             ? RootKey::CurrentUser
-                             : RootKey::LocalMachine;
+        uninstallRoot_ = UninstallKeyRoot(scanner.SoftInfo.RootKeyName);
         // The class ids of classes served from the folder, and the type libraries and AppIDs that only
         // the program's classes use, as the class rules found them.
         for (ScanCategory category : {ScanCategory::ClassIds, ScanCategory::ClassIdsUser, ScanCategory::TypeLibs,

@@ -21,10 +21,6 @@ constexpr const wchar_t* kProfileKnownFolders[] = {L"Desktop",   L"Documents",  
 // The Downloads folder's id in the user's shell folders: it has no folder number.
 constexpr wchar_t kDownloadsFolderId[] = L"{374DE290-123F-4565-9164-39C4925E467B}";
 
-bool IsBracedCode(const std::wstring& text) {
-    return text.size() == 38 && text.front() == L'{' && text.back() == L'}';
-}
-
 std::wstring LastFolderName(const std::wstring& folder) {
     if (folder.size() < 2) return {};
     const size_t end = folder.size() - 1;  // the trailing backslash
@@ -33,7 +29,7 @@ std::wstring LastFolderName(const std::wstring& folder) {
 }
 
 void AddCode(std::vector<std::wstring>& codes, const std::wstring& keyName) {
-    if (!IsBracedCode(keyName)) return;
+    if (!IsBracedProductCode(keyName)) return;
     codes.push_back(UpperCase(keyName));
     const std::wstring packed = UpperCase(MsiPackedGuid(keyName));
     if (!packed.empty()) codes.push_back(packed);
@@ -108,7 +104,7 @@ ProgramOwnership::ProgramOwnership(const Platform& platform, const TSoftInfo& re
         AddCode(otherCodes_, other.keyName);
         for (const std::wstring& name : {UpperCase(TrimBlanks(other.displayName)),
                                          UpperCase(NameWithoutVersion(other.displayName)),
-                                         IsBracedCode(other.keyName) ? std::wstring() : UpperCase(other.keyName)}) {
+                                         IsBracedProductCode(other.keyName) ? std::wstring() : UpperCase(other.keyName)}) {
             if (name.empty()) continue;
             otherNames_.insert(name);
             if (!other.perUser) otherMachineNames_.insert(name);

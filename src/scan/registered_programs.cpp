@@ -5,6 +5,7 @@
 #include "frame/text_encoding.h"
 #include "inventory/command_parsing.h"
 #include "scan/families/folder_guards.h"
+#include "scan/scan_all.h"
 
 namespace zentu {
 
@@ -18,19 +19,18 @@ std::wstring ReadText(const RegistryKey& key, const std::wstring& name) {
     return value.AsString();
 }
 
-std::wstring LastComponent(const std::wstring& path) {
-    const size_t backslash = path.find_last_of(L'\\');
-    return backslash == std::wstring::npos ? path : path.substr(backslash + 1);
-}
+}  // namespace
 
-RootKey RecordRoot(const TSoftInfo& record) {
-    const std::wstring root = UpperCase(TrimBlanks(record.RootKeyName));
-    if (root == L"HKEY_CURRENT_USER") return RootKey::CurrentUser;
-    if (root == L"HKEY_CLASSES_ROOT") return RootKey::ClassesRoot;
+RootKey UninstallKeyRoot(const std::wstring& rootName) {
+    const std::wstring root = TrimBlanks(rootName);
+    if (EqualsIgnoreCase(root, L"HKEY_CLASSES_ROOT")) return RootKey::ClassesRoot;
+    if (EqualsIgnoreCase(root, L"HKEY_CURRENT_USER")) return RootKey::CurrentUser;
     return RootKey::LocalMachine;
 }
 
-}  // namespace
+bool IsBracedProductCode(const std::wstring& keyName) {
+    return keyName.size() == 38 && keyName.front() == L'{' && keyName.back() == L'}';
+}
 
 std::wstring FolderOfCommandFile(const Platform& platform, const std::wstring& command) {
     if (TrimBlanks(command).empty()) return {};
@@ -40,20 +40,22 @@ std::wstring FolderOfCommandFile(const Platform& platform, const std::wstring& c
     return LowerCase(CanonicalFolder(file.substr(0, backslash + 1)));
 }
 
+std::wstring FolderOfLocation(const Platform& platform, const std::wstring& location) {
+    if (!platform.files.FileExists(location)) return location;
+    const size_t backslash = location.find_last_of(L'\\');
+    return backslash == std::wstring::npos ? std::wstring() : location.substr(0, backslash + 1);
+}
+
 std::wstring InstallLocationFolder(const Platform& platform, const std::wstring& location) {
-    std::wstring folder = location;
-    if (platform.files.FileExists(folder)) {
-        const size_t backslash = folder.find_last_of(L'\\');
-        folder = backslash == std::wstring::npos ? std::wstring() : folder.substr(0, backslash + 1);
-    }
-    return LowerCase(CanonicalFolder(folder));
+    return LowerCase(CanonicalFolder(FolderOfLocation(platform, location)));
 }
 
 std::vector<RegisteredProgram> ReadOtherRegisteredPrograms(const Platform& platform, const TSoftInfo& record) {
     std::vector<RegisteredProgram> programs;
-    const RootKey ownRoot = RecordRoot(record);
+    const RootKey ownRoot = UninstallKeyRoot(record.RootKeyName);
     const RegView ownView = ViewFor(record.IsX64);
-    const std::wstring ownKeyName = LastComponent(TrimBlanks(record.KeyPath));
+    const std::wstring ownKeyName = UninstallKeyName(TrimBlanks(record.KeyPath));
+    const std::wstring ownFolder = InstallLocationFolder(platform, record.InstallLocation);
     const std::pair<RootKey, RegView> places[] = {{RootKey::LocalMachine, RegView::Native},
                                                   {RootKey::LocalMachine, RegView::Wow64_64},
                                                   {RootKey::CurrentUser, RegView::Native}};
@@ -81,7 +83,7 @@ std::vector<RegisteredProgram> ReadOtherRegisteredPrograms(const Platform& platf
             program.installFolder = InstallLocationFolder(platform, location);
             // The same installation registered once more under its name (for the user and for the machine).
             if (!program.installFolder.empty() && EqualsIgnoreCase(program.displayName, record.DisplayName) &&
-                program.installFolder == InstallLocationFolder(platform, record.InstallLocation))
+                program.installFolder == ownFolder)
                 continue;
             program.uninstallerFolder = FolderOfCommandFile(platform, ReadText(*entry, L"UninstallString"));
             program.iconFolder = FolderOfCommandFile(platform, ReadText(*entry, L"DisplayIcon"));

@@ -30,8 +30,18 @@ std::vector<RegisteredProgram> ReadOtherRegisteredPrograms(const Platform& platf
 // when the text names no absolute path.
 std::wstring FolderOfCommandFile(const Platform& platform, const std::wstring& command);
 
-// An install location as the scan takes it: a location naming a file stands for that file's folder;
-// lower-cased CanonicalFolder form, empty when unusable.
+// A location naming an existing file stands for that file's folder (with its backslash); any other text is
+// returned as it is.
+std::wstring FolderOfLocation(const Platform& platform, const std::wstring& location);
+// An install location as the scan takes it: FolderOfLocation in lower-cased CanonicalFolder form, empty when
+// unusable.
 std::wstring InstallLocationFolder(const Platform& platform, const std::wstring& location);
+
+// The root a record's uninstall key lies below, by the record's root name: HKEY_CLASSES_ROOT and
+// HKEY_CURRENT_USER as named, anything else the machine.
+RootKey UninstallKeyRoot(const std::wstring& rootName);
+
+// "{12345678-ABCD-EF01-2345-6789ABCDEF01}": an uninstall key named by a Windows Installer product code.
+bool IsBracedProductCode(const std::wstring& keyName);
 
 }  // namespace zentu

@@ -3,6 +3,7 @@
 #include "frame/app_frame.h"
 #include "frame/text_encoding.h"
 #include "scan/families/file_stage.h"
+#include "scan/registered_programs.h"
 
 namespace zentu {
 
@@ -13,11 +14,6 @@ struct ComponentFoldersReset {
     TRegeditScanClasses& scanner;
     ~ComponentFoldersReset() { scanner.ComponentFolders.clear(); }
 };
-
-// "{12345678-ABCD-EF01-2345-6789ABCDEF01}": an uninstall key named by a Windows Installer product code.
-bool IsBracedProductCode(const std::wstring& keyName) {
-    return keyName.size() == 38 && keyName.front() == L'{' && keyName.back() == L'}';
-}
 
 }  // namespace
 

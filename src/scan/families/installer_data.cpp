@@ -2,18 +2,12 @@
 #include "frame/text_encoding.h"
 #include "inventory/command_parsing.h"
 #include "scan/families/installer_rule_helpers.h"
+#include "scan/registered_programs.h"
 #include "scan/rule_families.h"
 
 namespace zentu {
 
 namespace {
-
-// Records name their root by text; anything but the two roots below means the machine.
-RootKey UninstallRoot(const std::wstring& rootName) {
-    if (EqualsIgnoreCase(rootName, L"HKEY_CLASSES_ROOT")) return RootKey::ClassesRoot;
-    if (EqualsIgnoreCase(rootName, L"HKEY_CURRENT_USER")) return RootKey::CurrentUser;
-    return RootKey::LocalMachine;
-}
 
 // The product's own key base\kind\packedCode ("Features", "Products"), under a label of that kind.
 void ListProductKey(TRegeditScanClasses& scanner, RootKey root, const std::wstring& base, const std::wstring& kind,
@@ -34,7 +28,7 @@ std::wstring PackGuid(const std::wstring& text) { return MsiPackedGuid(text); }
 
 void ScanUninstallKey(TRegeditScanClasses& scanner, const std::wstring& uninstallKeyPath, const std::wstring& keyName,
                       const std::wstring& packedCode) {
-    const RootKey root = UninstallRoot(scanner.UninstallRootName);
+    const RootKey root = UninstallKeyRoot(scanner.UninstallRootName);
     const ScanKey key = scanner.OpenKey(root, uninstallKeyPath);
     // Gone with the built-in uninstaller: without the key nothing ties the product code to this program.
     if (!key) return;
