@@ -24,7 +24,14 @@ Status FileSystem::GetShortPath(const std::wstring& path, std::wstring& shortPat
     return status;
 }
 
+DriveKind FileSystem::GetDriveKind(const std::wstring&) const { return DriveKind::Unknown; }
+
 Status FileSystem::MoveReplacing(const std::wstring&, const std::wstring&) { return Status(err::kNotSupported); }
+
+Status FileSystem::ReadFileStart(const std::wstring&, size_t, std::string& bytes) const {
+    bytes.clear();
+    return Status(err::kNotSupported);
+}
 
 Status FileSystem::GetLongPath(const std::wstring& path, std::wstring& longPath) const {
     uint32_t attributes = 0;

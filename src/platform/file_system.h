@@ -20,6 +20,17 @@ inline constexpr uint32_t kNormal = 0x80;
 inline constexpr uint32_t kReparsePoint = 0x400;
 }  // namespace attr
 
+// What GetDriveType says of a drive, numbered as it numbers them.
+enum class DriveKind : uint32_t {
+    Unknown = 0,
+    NoRootFolder = 1,  // no such drive
+    Removable = 2,
+    Fixed = 3,
+    Remote = 4,
+    CdRom = 5,
+    RamDisk = 6,
+};
+
 // A FILETIME as one number: 100-ns intervals since 1601-01-01 (UTC unless stated otherwise).
 using FileTime = uint64_t;
 
@@ -57,6 +68,9 @@ public:
     // Records the deletion (newPath empty) or the move of path for the next restart.
     virtual Status DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) = 0;
     virtual Status ReadWholeFile(const std::wstring& path, std::string& bytes) const = 0;
+    // At most maxBytes from the file's start (all of a smaller file). This default answers kNotSupported, for
+    // wrappers that have no use for it.
+    virtual Status ReadFileStart(const std::wstring& path, size_t maxBytes, std::string& bytes) const;
     virtual Status WriteWholeFile(const std::wstring& path, const std::string& bytes) = 0;
     // Puts the file source in target's place in one step: target (a file, if any) is replaced whole or
     // stays as it was, and the move is on disk when this answers. A read-only target is never replaced.
@@ -68,6 +82,10 @@ public:
     // The long form of an existing path written with short (8.3) components (GetLongPathName). This
     // default answers the path itself, as a volume without short names does.
     virtual Status GetLongPath(const std::wstring& path, std::wstring& longPath) const;
+
+    // The kind of the drive whose root is given ("C:\"). This default answers Unknown, for wrappers that
+    // have no use for it.
+    virtual DriveKind GetDriveKind(const std::wstring& root) const;
 
     bool FileExists(const std::wstring& path) const;    // exists and is not a folder
     bool FolderExists(const std::wstring& path) const;  // exists and is a folder

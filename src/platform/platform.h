@@ -3,6 +3,7 @@
 
 #include "platform/crypto.h"
 #include "platform/file_system.h"
+#include "platform/http.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
@@ -20,6 +21,7 @@ struct Platform {
     System& system;
     VersionReader& versions;
     Crypto& crypto;
+    Http& http;
 };
 
 }  // namespace zentu

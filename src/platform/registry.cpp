@@ -27,7 +27,29 @@ void AppendUtf16(std::vector<uint8_t>& data, const std::wstring& text) {
     data.push_back(0);
 }
 
+// Keeps the names from first on, at most count of them.
+void KeepRange(std::vector<std::wstring>& names, uint32_t first, uint32_t count) {
+    if (first >= names.size()) {
+        names.clear();
+        return;
+    }
+    names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(first));
+    if (names.size() > count) names.resize(count);
+}
+
 }  // namespace
+
+Status RegistryKey::EnumSubKeyRange(uint32_t first, uint32_t count, std::vector<std::wstring>& names) const {
+    Status status = EnumSubKeys(names);
+    if (status.ok()) KeepRange(names, first, count);
+    return status;
+}
+
+Status RegistryKey::EnumValueNameRange(uint32_t first, uint32_t count, std::vector<std::wstring>& names) const {
+    Status status = EnumValueNames(names);
+    if (status.ok()) KeepRange(names, first, count);
+    return status;
+}
 
 std::wstring RegValue::AsString() const {
     if (!IsString() && type != RegType::MultiString && type != RegType::Link) return {};

@@ -88,6 +88,11 @@ public:
     virtual Status EnumValueNames(std::vector<std::wstring>& names) const = 0;
     // All values with their data, in registry order: one call for a key read once.
     virtual Status EnumValues(std::vector<RegValue>& values) const = 0;
+    // At most count names from index first on, in the order of the whole enumeration; fewer, or none, past
+    // the end. A key with thousands of sub-keys is read in pieces, so that the caller can pump its messages
+    // and see a stop between them. The base reads the whole list and cuts it.
+    virtual Status EnumSubKeyRange(uint32_t first, uint32_t count, std::vector<std::wstring>& names) const;
+    virtual Status EnumValueNameRange(uint32_t first, uint32_t count, std::vector<std::wstring>& names) const;
     // The value called name ("" is the default value). notFound() when missing.
     virtual Status ReadValue(const std::wstring& name, RegValue& value) const = 0;
     virtual Status WriteValue(const RegValue& value) = 0;

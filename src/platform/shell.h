@@ -43,6 +43,10 @@ public:
                            const std::wstring& folder, int showCommand) = 0;
     virtual Status ReadShellLink(const std::wstring& linkPath, ShellLink& link) const = 0;
     virtual Status WriteShellLink(const std::wstring& linkPath, const ShellLink& link) = 0;
+    // Loads the link, replaces only its arguments and saves it in place, so that everything else it holds
+    // (target id list, hot key, icon) stays. This default answers kNotSupported, for wrappers that have no
+    // use for it.
+    virtual Status SetShellLinkArguments(const std::wstring& linkPath, const std::wstring& arguments);
     // The icon the shell shows for a path by its attributes (the file need not exist); 0 when none.
     virtual IconHandle GetFileIcon(const std::wstring& path, bool small) const = 0;
     virtual void DestroyIcon(IconHandle icon) const = 0;

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/http.h"
 #include "platform/registry.h"
+#include "platform/shell.h"
 
 namespace zentu {
 
@@ -13,6 +15,7 @@ struct ContractEnv {
     virtual ~ContractEnv() = default;
     virtual Registry& registry() = 0;
     virtual FileSystem& files() = 0;
+    virtual Shell& shell() = 0;
     // True when the system has a 64-bit registry view distinct from the native one.
     virtual bool is64BitSystem() = 0;
     // An existing empty folder without trailing backslash, removed with its contents afterwards.
@@ -25,6 +28,11 @@ struct ContractEnv {
     // Makes HKCU\linkPath a registry link to HKCU\targetPath (which need not exist); both lie below
     // scratchKeyPath(). The seam has no call for this: only a hostile or odd machine holds links.
     virtual bool createRegistryLink(const std::wstring& linkPath, const std::wstring& targetPath) = 0;
+    virtual Http& http() = 0;
+    // A plain-HTTP address on this machine that answers with the status line and body.
+    virtual std::wstring serve(const std::string& path, const std::string& body, int statusCode) = 0;
+    // A plain-HTTP address on this machine where nothing listens (a stopped server).
+    virtual std::wstring refusedAddress() = 0;
 };
 
 std::unique_ptr<ContractEnv> MakeContractEnv();

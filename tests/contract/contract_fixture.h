@@ -20,6 +20,7 @@ protected:
 
     Registry& registry() { return env_->registry(); }
     FileSystem& files() { return env_->files(); }
+    Shell& shell() { return env_->shell(); }
     std::wstring folder() { return env_->scratchFolder(); }
     std::wstring keyPath() { return env_->scratchKeyPath(); }
 

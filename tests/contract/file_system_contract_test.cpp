@@ -159,6 +159,25 @@ TEST_F(FileSystemContract, WholeFilesKeepEveryByte) {
     }
 }
 
+TEST_F(FileSystemContract, ReadFileStartStopsAtItsBound) {
+    std::string content(150000, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
+    ASSERT_TRUE(files().WriteWholeFile(In(L"start.bin"), content).ok());
+    struct StartCase {
+        size_t maxBytes;
+        size_t expected;
+    };
+    const StartCase cases[] = {{0, 0}, {1, 1}, {100000, 100000}, {150000, 150000}, {4u << 20, 150000}};
+    for (const auto& c : cases) {
+        std::string read = "stale";
+        ASSERT_TRUE(files().ReadFileStart(In(L"start.bin"), c.maxBytes, read).ok()) << c.maxBytes;
+        EXPECT_EQ(read, content.substr(0, c.expected)) << c.maxBytes;
+    }
+    std::string read = "stale";
+    EXPECT_TRUE(files().ReadFileStart(In(L"missing.bin"), 10, read).notFound());
+    EXPECT_TRUE(read.empty());
+}
+
 TEST_F(FileSystemContract, AttributesAndInfoDescribeTheEntry) {
     Write(L"file.txt", "12345");
     ASSERT_TRUE(files().CreateFolders(In(L"Folder")).ok());

@@ -71,6 +71,47 @@ TEST_F(RegistryContract, EnumerationListsEverythingInTheSameOrderEveryTime) {
     EXPECT_EQ(valueCount, valueNames.size());
 }
 
+// Long enumerations are read in ranges, with the message pump run between them.
+TEST_F(RegistryContract, RangesOfAnEnumerationGiveTheWholeEnumerationInOrder) {
+    auto key = Create(registry(), keyPath());
+    ASSERT_NE(key, nullptr);
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_NE(Create(registry(), keyPath() + L"\\Key " + std::to_wstring(7 - i)), nullptr);
+        const std::wstring valueName = L"value " + std::to_wstring(i % 3) + L"." + std::to_wstring(i);
+        ASSERT_TRUE(key->WriteValue(RegValue::FromDWord(valueName, 1)).ok());
+    }
+    std::vector<std::wstring> wholeKeys, wholeValues;
+    ASSERT_TRUE(key->EnumSubKeys(wholeKeys).ok());
+    ASSERT_TRUE(key->EnumValueNames(wholeValues).ok());
+
+    struct Case {
+        uint32_t rangeSize;
+    };
+    for (const Case& c : {Case{1}, Case{3}, Case{7}, Case{100}}) {
+        std::vector<std::wstring> keys, values, range;
+        for (uint32_t first = 0;; first += c.rangeSize) {
+            ASSERT_TRUE(key->EnumSubKeyRange(first, c.rangeSize, range).ok());
+            ASSERT_LE(range.size(), c.rangeSize);
+            keys.insert(keys.end(), range.begin(), range.end());
+            if (range.size() < c.rangeSize) break;
+        }
+        for (uint32_t first = 0;; first += c.rangeSize) {
+            ASSERT_TRUE(key->EnumValueNameRange(first, c.rangeSize, range).ok());
+            ASSERT_LE(range.size(), c.rangeSize);
+            values.insert(values.end(), range.begin(), range.end());
+            if (range.size() < c.rangeSize) break;
+        }
+        EXPECT_EQ(keys, wholeKeys) << c.rangeSize;
+        EXPECT_EQ(values, wholeValues) << c.rangeSize;
+    }
+    std::vector<std::wstring> pastTheEnd{L"stale"};
+    EXPECT_TRUE(key->EnumSubKeyRange(7, 5, pastTheEnd).ok());
+    EXPECT_TRUE(pastTheEnd.empty());
+    pastTheEnd = {L"stale"};
+    EXPECT_TRUE(key->EnumValueNameRange(100, 5, pastTheEnd).ok());
+    EXPECT_TRUE(pastTheEnd.empty());
+}
+
 TEST_F(RegistryContract, OverwritingAValueKeepsItsPlace) {
     auto key = Create(registry(), keyPath());
     ASSERT_NE(key, nullptr);

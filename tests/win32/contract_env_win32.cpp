@@ -1,10 +1,12 @@
 // The contract tests over the real Windows services (run under Wine).
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "contract/contract_env.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
+#include "win32/loopback_http_server.h"
 
 namespace zentu {
 
@@ -58,6 +60,7 @@ public:
 
     Registry& registry() override { return platform_.platform().registry; }
     FileSystem& files() override { return platform_.platform().files; }
+    Shell& shell() override { return platform_.platform().shell; }
     bool is64BitSystem() override { return platform_.platform().system.IsWow64(); }
     std::wstring scratchFolder() override { return folder_; }
     std::wstring scratchKeyPath() override { return key_; }
@@ -86,8 +89,19 @@ public:
                                 static_cast<DWORD>(target.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
     }
 
+    Http& http() override { return platform_.platform().http; }
+    std::wstring serve(const std::string& path, const std::string& body, int statusCode) override {
+        if (!server_) server_ = std::make_unique<loopback::HttpServer>();  // only the HTTP cases need one
+        server_->Serve(path, body, statusCode);
+        return server_->Url(path);
+    }
+    std::wstring refusedAddress() override {
+        return L"http://127.0.0.1:" + std::to_wstring(loopback::ClosedLoopbackPort()) + L"/refused";
+    }
+
 private:
     Win32Platform platform_;
+    std::unique_ptr<loopback::HttpServer> server_;
     std::wstring folder_;
     std::wstring key_;
     std::wstring machineKey_;

@@ -106,6 +106,24 @@ void FakeFileSystem::AddDrive(wchar_t letter) {
     drives_.push_back(MakeNode(name, attr::kDirectory, Stamp({})));
 }
 
+void FakeFileSystem::SetDriveKind(wchar_t letter, DriveKind kind) {
+    AddDrive(letter);
+    driveKinds_[fake::FoldCase(letter)] = kind;
+}
+
+DriveKind FakeFileSystem::GetDriveKind(const std::wstring& root) const {
+    // GetDriveType takes a root only: "C:\" (or "C:"), nothing below it.
+    if (root.size() < 2 || root.size() > 3 || root[1] != L':' || (root.size() == 3 && root[2] != L'\\')) {
+        return DriveKind::NoRootFolder;
+    }
+    const wchar_t letter = fake::FoldCase(root[0]);
+    bool present = false;
+    for (const auto& drive : drives_) present = present || drive->name[0] == letter;
+    if (!present) return DriveKind::NoRootFolder;
+    auto it = driveKinds_.find(letter);
+    return it == driveKinds_.end() ? DriveKind::Fixed : it->second;
+}
+
 FakeFileSystem::Lookup FakeFileSystem::Find(const std::wstring& path, bool followFinalJunction) const {
     int reparses = 0;
     return Find(path, followFinalJunction, reparses);
@@ -304,6 +322,12 @@ Status FakeFileSystem::ReadWholeFile(const std::wstring& path, std::string& byte
     if (found.node->IsFolder() || found.node->unreadable) return Status(err::kAccessDenied);
     bytes = found.node->content;
     return Status::Ok();
+}
+
+Status FakeFileSystem::ReadFileStart(const std::wstring& path, size_t maxBytes, std::string& bytes) const {
+    const Status status = ReadWholeFile(path, bytes);
+    if (bytes.size() > maxBytes) bytes.resize(maxBytes);
+    return status;
 }
 
 Status FakeFileSystem::WriteWholeFile(const std::wstring& path, const std::string& bytes) {

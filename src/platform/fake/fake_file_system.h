@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,12 +53,18 @@ public:
     Status ReadWholeFile(const std::wstring& path, std::string& bytes) const override;
     // Creates or replaces the file (its folder must exist); an existing read-only, hidden or system
     // file gives kAccessDenied (CREATE_ALWAYS with normal attributes).
+    Status ReadFileStart(const std::wstring& path, size_t maxBytes, std::string& bytes) const override;
     Status WriteWholeFile(const std::wstring& path, const std::string& bytes) override;
     // A folder or a read-only file as target: kAccessDenied; a locked source or target: kSharingViolation.
     Status MoveReplacing(const std::wstring& source, const std::wstring& target) override;
+    // A drive added to the fake is Fixed unless SetDriveKind said otherwise; a letter without one is
+    // NoRootFolder, and so is a text that is no drive root.
+    DriveKind GetDriveKind(const std::wstring& root) const override;
 
     // Test set-up: these create missing parent folders and bypass simulated failures.
     void AddDrive(wchar_t letter);
+    // Adds the drive too (a network share mapped to a letter, a removable stick).
+    void SetDriveKind(wchar_t letter, DriveKind kind);
     void AddFile(const std::wstring& path, const std::string& content = {}, uint32_t attributes = attr::kArchive,
                  FakeFileTimes times = {});
     void AddFolder(const std::wstring& path, uint32_t attributes = 0, FakeFileTimes times = {});
@@ -108,6 +115,7 @@ private:
     uint32_t writeFailure_ = 0;
     size_t writeFailureBytes_ = 0;
     bool sortListings_ = false;
+    std::map<wchar_t, DriveKind> driveKinds_;  // by folded letter; Fixed when absent
     FileTime now_ = 133502688000000000ULL;  // 2024-01-21 00:00 UTC
 };
 

@@ -228,6 +228,8 @@ FakePlatform::FakePlatform() : shell(files) {
     SetUpRegistry(registry, shell);
 }
 
-Platform FakePlatform::platform() { return Platform{registry, files, shell, processes, system, versions, crypto}; }
+Platform FakePlatform::platform() {
+    return Platform{registry, files, shell, processes, system, versions, crypto, http};
+}
 
 }  // namespace zentu

@@ -5,6 +5,7 @@
 
 #include "platform/fake/fake_crypto.h"
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_http.h"
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shell.h"
@@ -26,6 +27,7 @@ struct FakePlatform {
     FakeSystem system;
     FakeVersionReader versions;
     OpenSslCrypto crypto;
+    FakeHttp http;  // no documents: every request fails as without network
 
     FakePlatform();
     FakePlatform(const FakePlatform&) = delete;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/fake/fake_text.h"
 
@@ -26,6 +27,30 @@ struct RegNode {
     bool deleted = false;      // removed while a handle may still hold it
     uint32_t openFailure = 0;  // simulated: opening fails with this code
     bool readOnly = false;     // simulated: only read access is granted
+    std::vector<std::wstring> orderedNames;
+    bool orderedNamesValid = false;
+    bool orderedNamesSorted = false;
+
+    // The children's names as an enumeration gives them, kept between enumerations: a key read in many
+    // ranges is not sorted again for each.
+    const std::vector<std::wstring>& OrderedNames(bool sorted) {
+        if (!orderedNamesValid || orderedNamesSorted != sorted) {
+            orderedNames.clear();
+            for (const auto& child : children) orderedNames.push_back(child->name);
+            if (sorted) {
+                std::vector<std::pair<std::wstring, size_t>> folded;
+                for (size_t i = 0; i < orderedNames.size(); ++i) folded.emplace_back(FoldCase(orderedNames[i]), i);
+                std::stable_sort(folded.begin(), folded.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                std::vector<std::wstring> inOrder;
+                for (const auto& entry : folded) inOrder.push_back(std::move(orderedNames[entry.second]));
+                orderedNames = std::move(inOrder);
+            }
+            orderedNamesValid = true;
+            orderedNamesSorted = sorted;
+        }
+        return orderedNames;
+    }
 
     RegNode* Child(const std::wstring& childName) const { return ChildShared(childName).get(); }
     std::shared_ptr<RegNode> ChildShared(const std::wstring& childName) const {
@@ -33,10 +58,12 @@ struct RegNode {
         return found == childIndex.end() ? nullptr : found->second;
     }
     void AddChild(std::shared_ptr<RegNode> child) {
+        orderedNamesValid = false;
         childIndex[FoldCase(child->name)] = child;
         children.push_back(std::move(child));
     }
     void RemoveChild(size_t index) {
+        orderedNamesValid = false;
         childIndex.erase(FoldCase(children[index]->name));
         children.erase(children.begin() + static_cast<std::ptrdiff_t>(index));
     }
@@ -104,19 +131,30 @@ public:
     Status EnumSubKeys(std::vector<std::wstring>& names) const override {
         names.clear();
         if (node_->deleted) return Status(err::kKeyDeleted);
-        for (const auto& child : node_->children) names.push_back(child->name);
-        if (registry_.sortSubKeys_) {
-            std::stable_sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
-                return fake::FoldCase(a) < fake::FoldCase(b);
-            });
-        }
+        names = node_->OrderedNames(registry_.sortSubKeys_);
         registry_.OnEnumerated(*node_);
+        return Status::Ok();
+    }
+    Status EnumSubKeyRange(uint32_t first, uint32_t count, std::vector<std::wstring>& names) const override {
+        names.clear();
+        if (node_->deleted) return Status(err::kKeyDeleted);
+        const std::vector<std::wstring>& all = node_->OrderedNames(registry_.sortSubKeys_);
+        for (size_t i = first; i < all.size() && names.size() < count; ++i) names.push_back(all[i]);
+        // A key that vanishes "after the enumeration" goes once the last range has been read.
+        if (first + names.size() >= all.size()) registry_.OnEnumerated(*node_);
         return Status::Ok();
     }
     Status EnumValueNames(std::vector<std::wstring>& names) const override {
         names.clear();
         if (node_->deleted) return Status(err::kKeyDeleted);
         for (const auto& value : node_->values) names.push_back(value.name);
+        return Status::Ok();
+    }
+    Status EnumValueNameRange(uint32_t first, uint32_t count, std::vector<std::wstring>& names) const override {
+        names.clear();
+        if (node_->deleted) return Status(err::kKeyDeleted);
+        for (size_t i = first; i < node_->values.size() && names.size() < count; ++i)
+            names.push_back(node_->values[i].name);
         return Status::Ok();
     }
     Status EnumValues(std::vector<RegValue>& values) const override {

@@ -63,6 +63,18 @@ Status FakeShell::WriteShellLink(const std::wstring& linkPath, const ShellLink& 
     return Status::Ok();
 }
 
+Status FakeShell::SetShellLinkArguments(const std::wstring& linkPath, const std::wstring& arguments) {
+    ShellLink link;
+    Status status = ReadShellLink(linkPath, link);
+    if (!status.ok()) return status;
+    std::string bytes;
+    files_.ReadWholeFile(linkPath, bytes);
+    status = files_.WriteWholeFile(linkPath, bytes);
+    if (!status.ok()) return status;
+    links_[LinkKey(linkPath)].arguments = arguments;
+    return Status::Ok();
+}
+
 void FakeShell::AddShellLink(const std::wstring& linkPath, const ShellLink& link) {
     files_.AddFile(linkPath, kLinkHeader);
     links_[LinkKey(linkPath)] = link;

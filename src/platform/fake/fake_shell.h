@@ -32,6 +32,8 @@ public:
     // kFileNotFound/kPathNotFound without the file; kInvalidData for a file that is no link.
     Status ReadShellLink(const std::wstring& linkPath, ShellLink& link) const override;
     Status WriteShellLink(const std::wstring& linkPath, const ShellLink& link) override;
+    // Errors as ReadShellLink, then as the file's rewrite (a locked link gives kSharingViolation).
+    Status SetShellLinkArguments(const std::wstring& linkPath, const std::wstring& arguments) override;
     // A new nonzero handle per call; 0 for paths set by SetNoIcon.
     IconHandle GetFileIcon(const std::wstring& path, bool small) const override;
     void DestroyIcon(IconHandle icon) const override;

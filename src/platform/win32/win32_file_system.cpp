@@ -264,6 +264,27 @@ Status Win32FileSystem::ReadWholeFile(const std::wstring& path, std::string& byt
     }
 }
 
+Status Win32FileSystem::ReadFileStart(const std::wstring& path, size_t maxBytes, std::string& bytes) const {
+    bytes.clear();
+    UniqueFileHandle file(::CreateFileW(Exact(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return LastErrorStatus();
+    char buffer[64 * 1024];
+    while (bytes.size() < maxBytes) {
+        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(sizeof buffer, maxBytes - bytes.size()));
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), buffer, wanted, &got, nullptr)) {
+            Status status = LastErrorStatus();
+            bytes.clear();
+            return status;
+        }
+        if (got == 0) break;
+        bytes.append(buffer, got);
+    }
+    return Status::Ok();
+}
+
 Status Win32FileSystem::WriteWholeFile(const std::wstring& path, const std::string& bytes) {
     // A read-only file is never overwritten, also where the file system would let the owner do it
     // (Wine run as root does).
@@ -311,6 +332,12 @@ Status Win32FileSystem::GetLongPath(const std::wstring& path, std::wstring& long
         buffer.assign(length, L'\0');  // too small: length holds the size needed, with the terminator
     }
     return Status(err::kMoreData);
+}
+
+DriveKind Win32FileSystem::GetDriveKind(const std::wstring& root) const {
+    if (root.empty()) return DriveKind::NoRootFolder;  // GetDriveType would answer for the current folder
+    const UINT kind = ::GetDriveTypeW(root.c_str());
+    return kind <= static_cast<UINT>(DriveKind::RamDisk) ? static_cast<DriveKind>(kind) : DriveKind::Unknown;
 }
 
 }  // namespace zentu

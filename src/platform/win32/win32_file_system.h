@@ -21,9 +21,11 @@ public:
     Status DeleteTree(const std::wstring& path) override;
     Status DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) override;
     Status ReadWholeFile(const std::wstring& path, std::string& bytes) const override;
+    Status ReadFileStart(const std::wstring& path, size_t maxBytes, std::string& bytes) const override;
     Status WriteWholeFile(const std::wstring& path, const std::string& bytes) override;
     Status MoveReplacing(const std::wstring& source, const std::wstring& target) override;
     Status GetLongPath(const std::wstring& path, std::wstring& longPath) const override;
+    DriveKind GetDriveKind(const std::wstring& root) const override;
 };
 
 }  // namespace zentu

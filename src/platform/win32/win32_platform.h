@@ -5,6 +5,7 @@
 #include "platform/win32/console.h"  // the console entry point binds its streams next to the platform
 #include "platform/win32/win32_crypto.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_http.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_shell.h"
@@ -19,7 +20,7 @@ public:
     Win32Platform(const Win32Platform&) = delete;
     Win32Platform& operator=(const Win32Platform&) = delete;
 
-    Platform platform() { return Platform{registry_, files_, shell_, processes_, system_, versions_, crypto_}; }
+    Platform platform() { return Platform{registry_, files_, shell_, processes_, system_, versions_, crypto_, http_}; }
 
 private:
     Win32Registry registry_;
@@ -29,6 +30,7 @@ private:
     Win32System system_;
     Win32VersionReader versions_;
     Win32Crypto crypto_;
+    Win32Http http_;
 };
 
 }  // namespace zentu

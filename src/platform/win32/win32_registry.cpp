@@ -104,14 +104,16 @@ class Win32RegistryKey final : public RegistryKey {
 public:
     Win32RegistryKey(UniqueHKey key, bool isLink) : key_(std::move(key)), isLink_(isLink) {}
 
-    Status EnumSubKeys(std::vector<std::wstring>& names) const override {
+    Status EnumSubKeys(std::vector<std::wstring>& names) const override { return EnumSubKeyRange(0, MAXDWORD, names); }
+
+    Status EnumSubKeyRange(uint32_t first, uint32_t count, std::vector<std::wstring>& names) const override {
         names.clear();
         DWORD maxLength = 0;
         LSTATUS result = ::RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, nullptr, &maxLength, nullptr,
                                             nullptr, nullptr, nullptr, nullptr, nullptr);
         if (result != ERROR_SUCCESS) return StatusFromError(result);
         std::vector<wchar_t> name(maxLength + 1);
-        for (DWORD index = 0;;) {
+        for (DWORD index = first; names.size() < count;) {
             DWORD length = static_cast<DWORD>(name.size());
             result = ::RegEnumKeyExW(key_.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
             if (result == ERROR_NO_MORE_ITEMS) return Status::Ok();
@@ -123,17 +125,22 @@ public:
             names.emplace_back(name.data(), length);
             ++index;
         }
+        return Status::Ok();
     }
 
     Status EnumValueNames(std::vector<std::wstring>& names) const override {
+        return EnumValueNameRange(0, MAXDWORD, names);
+    }
+
+    Status EnumValueNameRange(uint32_t first, uint32_t count, std::vector<std::wstring>& names) const override {
         names.clear();
         std::vector<RegValue> values;
-        Status status = Enumerate(values, false);
+        Status status = Enumerate(values, false, first, count);
         for (auto& value : values) names.push_back(std::move(value.name));
         return status;
     }
 
-    Status EnumValues(std::vector<RegValue>& values) const override { return Enumerate(values, true); }
+    Status EnumValues(std::vector<RegValue>& values) const override { return Enumerate(values, true, 0, MAXDWORD); }
 
     Status ReadValue(const std::wstring& name, RegValue& value) const override {
         value = RegValue{name, RegType::None, {}};
@@ -182,8 +189,8 @@ public:
     bool IsLink() const override { return isLink_; }
 
 private:
-    // Values in registry order, with their data when withData is set.
-    Status Enumerate(std::vector<RegValue>& values, bool withData) const {
+    // At most count values from index first on, in registry order, with their data when withData is set.
+    Status Enumerate(std::vector<RegValue>& values, bool withData, DWORD first, DWORD count) const {
         values.clear();
         DWORD maxNameLength = 0;
         DWORD maxDataSize = 0;
@@ -192,7 +199,7 @@ private:
         if (result != ERROR_SUCCESS) return StatusFromError(result);
         std::vector<wchar_t> name(maxNameLength + 1);
         std::vector<uint8_t> data(withData ? maxDataSize + 2 : 0);
-        for (DWORD index = 0;;) {
+        for (DWORD index = first; values.size() < count;) {
             DWORD nameLength = static_cast<DWORD>(name.size());
             DWORD dataSize = static_cast<DWORD>(data.size());
             DWORD type = REG_NONE;
@@ -210,6 +217,7 @@ private:
             values.push_back(std::move(value));
             ++index;
         }
+        return Status::Ok();
     }
 
     UniqueHKey key_;

@@ -92,6 +92,15 @@ Status Win32Shell::WriteShellLink(const std::wstring& linkPath, const ShellLink&
     return StatusFromHResult(hr);
 }
 
+Status Win32Shell::SetShellLinkArguments(const std::wstring& linkPath, const std::wstring& arguments) {
+    OpenedLink opened;
+    HRESULT hr = CreateLink(opened);
+    if (SUCCEEDED(hr)) hr = opened.file->Load(linkPath.c_str(), STGM_READWRITE);
+    if (SUCCEEDED(hr)) hr = opened.link->SetArguments(arguments.c_str());
+    if (SUCCEEDED(hr)) hr = opened.file->Save(linkPath.c_str(), TRUE);
+    return StatusFromHResult(hr);
+}
+
 IconHandle Win32Shell::GetFileIcon(const std::wstring& path, bool small) const {
     ComInit com;  // SHGetFileInfo needs COM on the calling thread
     SHFILEINFOW info{};

@@ -14,6 +14,7 @@ public:
                    const std::wstring& folder, int showCommand) override;
     Status ReadShellLink(const std::wstring& linkPath, ShellLink& link) const override;
     Status WriteShellLink(const std::wstring& linkPath, const ShellLink& link) override;
+    Status SetShellLinkArguments(const std::wstring& linkPath, const std::wstring& arguments) override;
     IconHandle GetFileIcon(const std::wstring& path, bool small) const override;
     void DestroyIcon(IconHandle icon) const override;
 };
