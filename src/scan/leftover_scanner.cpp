@@ -1,6 +1,7 @@
 #include "scan/leftover_scanner.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "frame/app_frame.h"
 #include "frame/system_routines.h"
@@ -116,8 +117,16 @@ ScanKey TRegeditScanClasses::OpenKey(RootKey root, const std::wstring& path, Reg
 
 std::vector<std::wstring> TRegeditScanClasses::SubKeyNames(const ScanKey& key) const {
     std::vector<std::wstring> names;
-    if (key && !key->EnumSubKeys(names).ok()) names.clear();
-    return names;
+    if (!key) return names;
+    // Read in pages with the pump between them: CLSID and Interface hold tens of thousands of keys, and one
+    // enumeration of them would hold the window (and a stop) for a tenth of a second or more.
+    std::vector<std::wstring> page;
+    for (uint32_t first = 0;; first += kSubKeyPage) {
+        if (!key->EnumSubKeyRange(first, kSubKeyPage, page).ok()) return {};
+        names.insert(names.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+        if (page.size() < kSubKeyPage || StopRequested()) return names;
+        PumpMessages();
+    }
 }
 
 std::vector<std::wstring> TRegeditScanClasses::ValueNames(const ScanKey& key) const {

@@ -160,8 +160,10 @@ public:
     // A walk opens the sub-keys it enumerates with NoFollow and does not go into a link (key->IsLink()).
     ScanKey OpenKey(RootKey root, const std::wstring& path, RegOpen open = RegOpen::FollowLink) const;
     bool KeyExists(RootKey root, const std::wstring& path) const { return static_cast<bool>(OpenKey(root, path)); }
-    // Sub-key and value names in registry order; empty when the key cannot be read.
+    // Sub-key and value names in registry order; empty when the key cannot be read. A long sub-key list is
+    // read a page at a time, pumping between pages; once a stop is asked for, the names read so far.
     std::vector<std::wstring> SubKeyNames(const ScanKey& key) const;
+    static constexpr uint32_t kSubKeyPage = 1024;
     std::vector<std::wstring> ValueNames(const ScanKey& key) const;
     bool HasValue(const ScanKey& key, const std::wstring& valueName) const;
     // The view keys are opened in: the record's, or the one a family reads the system's data in for a while.

@@ -1,5 +1,6 @@
-// Full leftover scan speed on a fake registry of a real machine's size: ScanAll against a raw walk that visits the
-// same keys, values and folders once; and how soon a stop requested from the message pump ends the scan.
+// Full leftover scan speed on a fake registry of a real machine's size: ScanAll against a raw walk that reads what
+// the scan reads, once each (and against the older, broader walk of all of SOFTWARE, services and HKCU\Software);
+// and how soon a stop requested from the message pump ends the scan.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "native/scan/recording_platform.h"
 #include "platform/fake/fake_platform.h"
 #include "scan/leftover_scan_driver.h"
 #include "scan/leftover_scanner.h"
@@ -260,8 +262,9 @@ size_t RawFiles(const FileSystem& files) {
     return visited;
 }
 
-// The floor: every key below the areas the scan reads and every folder of the file stage, visited once.
-size_t RawWalk(Registry& registry, const FileSystem& files) {
+// Every key below the areas the scan reads and every folder of the file stage, visited once: more than the scan
+// reads, kept for comparison with earlier figures.
+size_t BroadRawWalk(Registry& registry, const FileSystem& files) {
     return RawTree(registry, RootKey::LocalMachine, L"SOFTWARE") +
            RawTree(registry, RootKey::LocalMachine, L"SYSTEM\\CurrentControlSet\\services") +
            RawTree(registry, RootKey::CurrentUser, L"Software") + RawFiles(files);
@@ -279,8 +282,9 @@ struct Machine {
         records.Append(record);
     }
     // One full scan; the number of items found.
-    size_t ScanAll() {
-        TRegeditScanClasses scanner(fake.platform(), filter);
+    size_t ScanAll() { return ScanAll(fake.platform()); }
+    size_t ScanAll(const Platform& platform) {
+        TRegeditScanClasses scanner(platform, filter);
         std::vector<TShowRegInfo> regItems;
         std::vector<TFileInfo> fileItems;
         CountingImageList images(4);
@@ -301,24 +305,42 @@ Machine& SharedMachine() {
     return machine;
 }
 
+// The floor: what one scan reads (noted on a recording platform), each read once.
+const recording::ReadPlan& ScanReads(Machine& machine) {
+    static const recording::ReadPlan reads = [&machine] {
+        recording::ReadLog log;
+        recording::RecordingPlatform recorder(machine.fake.platform(), log);
+        machine.ScanAll(recorder.platform());
+        return recording::ReadPlan(log.DistinctReads());
+    }();
+    return reads;
+}
+
 void BM_ScanAllVsRawWalk(benchmark::State& state) {
     Machine& machine = SharedMachine();
-    Clock::duration raw{}, scan{};
-    size_t items = 0, visited = 0;
+    const recording::ReadPlan& reads = ScanReads(machine);
+    Clock::duration broadRaw{}, raw{}, scan{};
+    size_t items = 0, broadVisited = 0, visited = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        visited = RawWalk(machine.fake.registry, machine.fake.files);
+        broadVisited = BroadRawWalk(machine.fake.registry, machine.fake.files);
         const auto t1 = Clock::now();
-        items = machine.ScanAll();
+        visited = reads.Run(machine.fake.platform());
         const auto t2 = Clock::now();
-        raw += t1 - t0;
-        scan += t2 - t1;
+        items = machine.ScanAll();
+        const auto t3 = Clock::now();
+        broadRaw += t1 - t0;
+        raw += t2 - t1;
+        scan += t3 - t2;
     }
     const double iterations = static_cast<double>(state.iterations());
+    state.counters["broad_raw_ms"] = std::chrono::duration<double, std::milli>(broadRaw).count() / iterations;
     state.counters["raw_ms"] = std::chrono::duration<double, std::milli>(raw).count() / iterations;
     state.counters["scan_ms"] = std::chrono::duration<double, std::milli>(scan).count() / iterations;
+    state.counters["ratio_broad"] = std::chrono::duration<double>(scan) / std::chrono::duration<double>(broadRaw);
     state.counters["ratio"] = std::chrono::duration<double>(scan) / std::chrono::duration<double>(raw);
     state.counters["items"] = static_cast<double>(items);
+    state.counters["broad_visited"] = static_cast<double>(broadVisited);
     state.counters["visited"] = static_cast<double>(visited);
 }
 BENCHMARK(BM_ScanAllVsRawWalk)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,6 +1,9 @@
 // scan_bench_tool.exe [ROUNDS]: under Wine, the full leftover scan of "Scan Bench Target" (bench_scan.sh imports
-// it) against a raw walk of the same registry areas and folders through the same seam, both in this process, so
-// that process start-up and output stay out of the figures. Prints the fastest round of each and the ratio.
+// it) against raw walks through the same seam, both in this process, so that process start-up and output stay out
+// of the figures. The raw walk reads exactly what one scan read (each key, value, folder and file query once, as
+// noted on a recording platform); the old walk of all of SOFTWARE, services and HKCU\Software is kept beside it
+// for comparison. Prints the medians of ROUNDS interleaved rounds, the ratios, and the longest gap between two
+// message pumps of the scan, per step.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../native/scan/recording_platform.h"
 #include "platform/win32/win32_platform.h"
 #include "scan/leftover_scanner.h"
 #include "scan/protected_items.h"
@@ -18,6 +22,27 @@ namespace zentu {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
+
+double Median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    const size_t n = samples.size();
+    return n == 0 ? 0 : n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+}
+
+// The longest time between two calls of the pump, the scan's start and end counted as calls.
+struct PumpGaps {
+    Clock::time_point last = Clock::now();
+    Clock::duration longest{};
+    size_t pumps = 0;
+    void Pump() {
+        const auto now = Clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+        ++pumps;
+    }
+};
 
 constexpr wchar_t kUninstallKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ScanBenchTarget";
 
@@ -65,6 +90,21 @@ std::wstring ReadText(Registry& registry, const std::wstring& name) {
     return key && key->ReadValue(name, value).ok() ? value.AsString() : std::wstring();
 }
 
+// SetTarget and ScanAll on a fresh scanner, as a scan of the console does; the number of items found.
+size_t ScanOnce(const Platform& platform, const TFileterManage& filter, const TSoftInfo& record, PumpGaps* gaps) {
+    TRegeditScanClasses scanner(platform, filter);
+    if (gaps) scanner.SetMessagePump([gaps] { gaps->Pump(); });
+    std::vector<TShowRegInfo> regItems;
+    std::vector<TFileInfo> fileItems;
+    CountingImageList images(4);
+    scanner.SetTarget(regItems, fileItems, record, images);
+    scanner.ScanAll();
+    if (gaps) gaps->Pump();
+    const size_t found = regItems.size() + fileItems.size();
+    scanner.Clear();
+    return found;
+}
+
 int Run(int rounds) {
     Win32Platform win32;
     const Platform platform = win32.platform();
@@ -80,28 +120,35 @@ int Run(int rounds) {
         return 1;
     }
     TFileterManage filter;
-    double bestRaw = 1e300, bestScan = 1e300;
-    size_t visited = 0, found = 0;
-    for (int round = 0; round < rounds; ++round) {  // interleaved: a change in the load slows both alike
+    // What one scan reads, noted once; the raw walk repeats exactly that.
+    recording::ReadLog log;
+    recording::RecordingPlatform recorder(platform, log);
+    const size_t recordedItems = ScanOnce(recorder.platform(), filter, record, nullptr);
+    const recording::ReadPlan scanReads(log.DistinctReads());
+
+    std::vector<double> oldRaw, raw, scan, gaps;
+    size_t oldVisited = 0, visited = 0, found = 0, pumps = 0;
+    for (int round = 0; round < rounds; ++round) {  // interleaved: a change in the load slows all alike
         auto t0 = Clock::now();
-        visited = RawTree(platform.registry, RootKey::LocalMachine, L"SOFTWARE") +
-                  RawTree(platform.registry, RootKey::LocalMachine, L"SYSTEM\\CurrentControlSet\\services") +
-                  RawTree(platform.registry, RootKey::CurrentUser, L"Software") +
-                  RawFiles(platform, record.InstallLocation);
-        bestRaw = std::min(bestRaw, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        oldVisited = RawTree(platform.registry, RootKey::LocalMachine, L"SOFTWARE") +
+                     RawTree(platform.registry, RootKey::LocalMachine, L"SYSTEM\\CurrentControlSet\\services") +
+                     RawTree(platform.registry, RootKey::CurrentUser, L"Software") +
+                     RawFiles(platform, record.InstallLocation);
+        oldRaw.push_back(Ms(Clock::now() - t0));
 
         t0 = Clock::now();
-        TRegeditScanClasses scanner(platform, filter);
-        std::vector<TShowRegInfo> regItems;
-        std::vector<TFileInfo> fileItems;
-        CountingImageList images(4);
-        scanner.SetTarget(regItems, fileItems, record, images);
-        scanner.ScanAll();
-        found = regItems.size() + fileItems.size();
-        scanner.Clear();
-        bestScan = std::min(bestScan, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        visited = scanReads.Run(platform);
+        raw.push_back(Ms(Clock::now() - t0));
+
+        PumpGaps pumpGaps;
+        t0 = Clock::now();
+        found = ScanOnce(platform, filter, record, &pumpGaps);
+        scan.push_back(Ms(Clock::now() - t0));
+        gaps.push_back(Ms(pumpGaps.longest));
+        pumps = pumpGaps.pumps;
     }
-    // Each step of the scan's list on its own, in order on one scanner, as ScanAll sets it up.
+    // Each step of the scan's list on its own, in order on one scanner, as ScanAll sets it up, with the longest
+    // gap between two pumps inside it (its start and end counted as pumps).
     TRegeditScanClasses scanner(platform, filter);
     std::vector<TShowRegInfo> regItems;
     std::vector<TFileInfo> fileItems;
@@ -114,11 +161,16 @@ int Run(int rounds) {
     ScanAllContext context;
     context.keyName = UninstallKeyName(scanner.UninstallKeyPath);
     context.packedCode = PackGuid(context.keyName);
+    PumpGaps stepGaps;
+    scanner.SetMessagePump([&stepGaps] { stepGaps.Pump(); });
     for (const auto& step : ScanAllSteps()) {
+        stepGaps = PumpGaps{};
         const auto t0 = Clock::now();
         step.run(scanner, context);
-        std::printf("  %-20ls %9.1f ms\n", step.name,
-                    std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        const double elapsed = Ms(Clock::now() - t0);
+        stepGaps.Pump();
+        std::printf("  %-20ls %9.1f ms, longest gap between pumps %7.1f ms\n", step.name, elapsed,
+                    Ms(stepGaps.longest));
     }
     scanner.Clear();
     // The file stage asks the shell for each listed file's small icon: its share, per item.
@@ -129,11 +181,18 @@ int Run(int rounds) {
             platform.shell.GetFileIcon(record.InstallLocation + L"\\file" + std::to_wstring(i) + L".dat", true);
         if (icon != 0) platform.shell.DestroyIcon(icon);
     }
-    std::printf("small shell icon of a file: %.3f ms each\n",
-                std::chrono::duration<double, std::milli>(Clock::now() - iconStart).count() / kIcons);
-    std::printf("raw walk: %zu keys, values and entries, %.1f ms\n", visited, bestRaw);
-    std::printf("ScanAll: %zu items, %.1f ms\n", found, bestScan);
-    std::printf("ratio ScanAll/raw walk: %.2fx\n", bestScan / bestRaw);
+    std::printf("small shell icon of a file: %.3f ms each\n", Ms(Clock::now() - iconStart) / kIcons);
+    std::printf("medians of %d rounds:\n", rounds);
+    std::printf("old raw walk (all of SOFTWARE, services, HKCU\\Software, files): %zu items, %.1f ms\n", oldVisited,
+                Median(oldRaw));
+    std::printf("raw walk (what the scan reads, %zu distinct reads): %zu items, %.1f ms\n", log.DistinctReads().size(),
+                visited, Median(raw));
+    std::printf("ScanAll: %zu items (%zu when recorded), %zu pumps, %.1f ms\n", found, recordedItems, pumps,
+                Median(scan));
+    std::printf("ratio ScanAll/old raw walk: %.2fx\n", Median(scan) / Median(oldRaw));
+    std::printf("ratio ScanAll/raw walk: %.2fx\n", Median(scan) / Median(raw));
+    std::printf("longest gap between two pumps: median %.1f ms, worst %.1f ms\n", Median(gaps),
+                *std::max_element(gaps.begin(), gaps.end()));
     return 0;
 }
 

@@ -84,6 +84,7 @@ void ClassReferences::Read() {
     read_ = true;
     ScanKey classIds = scanner_.OpenKey(RootKey::LocalMachine, kMachineClassIdsPath);
     for (const auto& classId : scanner_.SubKeyNames(classIds)) {
+        scanner_.PumpMessages();
         if (scanner_.StopRequested()) return;
         ScanKey classKey = scanner_.OpenKey(RootKey::LocalMachine, JoinKeyPath(kMachineClassIdsPath, classId));
         if (!classKey) continue;

@@ -1,5 +1,6 @@
 // The class-id pass: which classes belong to the program, what it lists for them and in which order.
 #include <algorithm>
+#include <cwchar>
 #include <optional>
 
 #include "class_scan_fixture.h"
@@ -387,6 +388,33 @@ TEST_F(ClassIdPassTest, AClassThatVanishesDuringThePassIsSkipped) {
                           L"HKCR\\CLSID\\" + kClassA,
                           L"HKCR\\CLSID\\" + kClassA + L"\\InprocServer32",
                       }));
+}
+
+// CLSID on a real machine holds tens of thousands of classes: reading its names must let the window (and a
+// stop) in between pages, not only between the classes once all names are read.
+TEST_F(ClassIdPassTest, ALongClassListIsReadInPagesWithThePumpAndAStopBetweenThem) {
+    constexpr int kClasses = 20000;
+    for (int i = 0; i < kClasses; ++i) {
+        wchar_t name[40];
+        std::swprintf(name, 40, L"{%08X-0000-4000-8000-000000000000}", i);
+        Key(RootKey::LocalMachine, std::wstring(L"SOFTWARE\\Classes\\CLSID\\") + name);
+    }
+    InprocClass(kClassA, kFooDll);
+    TRegeditScanClasses& scanner = Scanner();
+    const ScanKey classIds = scanner.OpenKey(RootKey::LocalMachine, L"SOFTWARE\\Classes\\CLSID");
+    std::vector<std::wstring> whole;
+    ASSERT_TRUE(classIds->EnumSubKeys(whole).ok());
+
+    int pumps = 0;
+    scanner.SetMessagePump([&] { ++pumps; });
+    EXPECT_EQ(scanner.SubKeyNames(classIds), whole) << "paging changed the names or their order";
+    EXPECT_GE(pumps, kClasses / static_cast<int>(TRegeditScanClasses::kSubKeyPage) - 1);
+
+    // A stop asked for at the first pump ends the reading at that page, and the pass lists nothing.
+    scanner.SetMessagePump([&] { scanner.Stop(); });
+    EXPECT_LE(scanner.SubKeyNames(classIds).size(), 2 * TRegeditScanClasses::kSubKeyPage);
+    ScanClassIdPass(scanner);
+    EXPECT_TRUE(Keys().empty());
 }
 
 }  // namespace

@@ -129,7 +129,8 @@ protected:
 
     FakePlatform fake;
     CountingFiles files;
-    Platform platform{fake.registry, files, fake.shell, fake.processes, fake.system, fake.versions, fake.crypto};
+    Platform platform{fake.registry, files, fake.shell, fake.processes, fake.system, fake.versions, fake.crypto,
+                      fake.http};
     TFileterManage filter{TFileterManage::EmptyTable{}};
     TSoftInfo record;
     std::vector<TShowRegInfo> regItems;
