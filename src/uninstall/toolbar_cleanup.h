@@ -20,7 +20,7 @@ protected:
     ToolbarCleanup() = default;
 };
 
-// Until the toolbar cleanups exist: the calls are made and nothing is removed.
+// Removes nothing: for runs that must leave every toolbar alone (the real cleanups: toolbars/toolbar_removal.h).
 class NoToolbarCleanup final : public ToolbarCleanup {
 public:
     void RemoveBrandedToolbar(const std::wstring&) override {}
