@@ -51,8 +51,10 @@ int RowRecordIndex(const SoftwareListItem& row) {
 
 std::wstring RowFullKey(const SoftwareListItem& row) { return row.subItems[6] + row.subItems[7]; }
 
-ListMenuStates ComputeListMenuStates(const Platform& platform, const SoftwareListItem* selected, int categoryIndex) {
+ListMenuStates ComputeListMenuStates(const Platform& platform, const SoftwareListItem* selected, int categoryIndex,
+                                     bool batchMode) {
     ListMenuStates states;
+    states.uninstallQuietly = batchMode;  // it takes the check marks, whatever is selected
     if (!selected) return states;
     const bool holdsName = KeyHoldsDisplayName(platform, *selected);
     states.removeEntry = categoryIndex != kToolbarsCategory && holdsName;

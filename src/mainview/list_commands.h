@@ -11,7 +11,8 @@ namespace zentu {
 
 struct ListMenuStates {
     bool uninstall = true;
-    bool removeEntry = false;  // a selection outside Toolbars whose key still holds "DisplayName"
+    bool uninstallQuietly = false;  // shown in batch mode only: the checked programs, each by its quiet form
+    bool removeEntry = false;       // a selection outside Toolbars whose key still holds "DisplayName"
     bool refresh = true;
     bool viewStyle = true;
     bool openFolder = false;    // a selection whose install folder exists
@@ -20,7 +21,8 @@ struct ListMenuStates {
 };
 
 // categoryIndex is the main window's CategoryIndex (1: Toolbars); selected null: nothing selected.
-ListMenuStates ComputeListMenuStates(const Platform& platform, const SoftwareListItem* selected, int categoryIndex);
+ListMenuStates ComputeListMenuStates(const Platform& platform, const SoftwareListItem* selected, int categoryIndex,
+                                     bool batchMode = false);
 
 // Sub-item 9 as a boolean: "0" is false, any other number true, anything else false.
 bool RowIsX64(const SoftwareListItem& row);

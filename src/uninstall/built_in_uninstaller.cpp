@@ -1,5 +1,6 @@
 #include "uninstall/built_in_uninstaller.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -63,7 +64,7 @@ BuiltInUninstaller::BuiltInUninstaller(const Platform& platform, const SoftwareR
 BuiltInUninstaller::BuiltInUninstaller(const Platform& platform, MessagePump& pump, ToolbarCleanup& toolbars)
     : platform_(platform), pump_(pump), toolbars_(toolbars), frame_(platform) {}
 
-std::wstring BuiltInUninstaller::UninstallSoftware(int index, ProgressLabel* label) {
+std::wstring BuiltInUninstaller::UninstallSoftware(int index, ProgressLabel* label, UninstallManner manner) {
     outcome_ = UninstallOutcome();
     TSoftInfo record;
     if (index < 0 || !records_ || !records_->Copy(static_cast<size_t>(index), record)) return std::wstring();
@@ -85,16 +86,33 @@ std::wstring BuiltInUninstaller::UninstallSoftware(int index, ProgressLabel* lab
     }
 
     outcome_.path = UninstallOutcome::Path::Uninstaller;
+    if (manner == UninstallManner::Quiet) {
+        outcome_.quiet = true;
+        const QuietUninstall quiet = FindQuietUninstall(platform_, frame_, record);
+        outcome_.quietSource = quiet.source;
+        // Never guessed switches: an uninstaller that would wait for a click is not started at all.
+        if (quiet.source == QuietSource::None) {
+            outcome_.path = UninstallOutcome::Path::NoQuietForm;
+            return record.DisplayName;
+        }
+        outcome_.command = quiet.command;
+    }
     cancelUninstall_.store(false);
     const std::wstring captionText = (label ? label->Caption() : std::wstring()) + L" " + record.DisplayName;
-    RunUninstallCommand(command, captionText, label);
+    const std::wstring toRun = outcome_.command;
+    RunUninstallCommand(toRun, captionText, label);
+    // The cleanup deletes the toolbar's registration: only after its uninstaller ran to its end, was not
+    // cancelled and did not report a failure (a declined uninstall keeps the toolbar whole).
+    const bool finished = outcome_.started && outcome_.waitEnd != UninstallOutcome::WaitEnd::Cancelled &&
+                          !cancelUninstall_.load() && !UninstallerFailed(outcome_);
+    if (finished &&
+        UpperCase(record.UninstallString).find(uninstall_constants::kV9ToolbarUninstaller) != std::wstring::npos) {
+        toolbars_.CleanV9ToolbarLeftovers();
+    }
     // Only an uninstaller that ran to its end can have removed the key; its exit code is no proof either way.
+    // Read after the V9 cleanup, which removes the uninstall key that toolbar's uninstaller leaves.
     if (outcome_.started && outcome_.waitEnd != UninstallOutcome::WaitEnd::Cancelled) {
         outcome_.registration = ReadRegistration(platform_.registry, record, &outcome_.registrationStatus);
-    }
-    if (UpperCase(record.UninstallString).find(uninstall_constants::kV9ToolbarUninstaller) != std::wstring::npos &&
-        !cancelUninstall_.load()) {
-        toolbars_.CleanV9ToolbarLeftovers();
     }
     return record.DisplayName;
 }
@@ -141,7 +159,11 @@ int BuiltInUninstaller::RunUninstallCommand(const std::wstring& command, const s
             size_t browsers = 0;
             for (uint32_t id : ids) {
                 pump_.PumpMessages();
-                if (IsBrowserExecutable(GetProcessExeName(platform_.processes, id))) ++browsers;
+                const std::wstring exeName = GetProcessExeName(platform_.processes, id);
+                std::vector<std::wstring>& seen = outcome_.waitedProcesses;
+                if (!exeName.empty() && std::find(seen.begin(), seen.end(), exeName) == seen.end())
+                    seen.push_back(exeName);
+                if (IsBrowserExecutable(exeName)) ++browsers;
             }
             if (browsers == ids.size()) {
                 end = ids.empty() ? UninstallOutcome::WaitEnd::AllEnded : UninstallOutcome::WaitEnd::OnlyBrowsersLeft;

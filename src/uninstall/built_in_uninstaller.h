@@ -6,11 +6,13 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frame/app_frame.h"
 #include "inventory/software_records.h"
 #include "platform/platform.h"
 #include "platform/system_restore.h"
+#include "uninstall/quiet_uninstall.h"
 #include "uninstall/toolbar_cleanup.h"
 #include "uninstall/wait_feedback.h"
 
@@ -38,6 +40,7 @@ struct UninstallOutcome {
         BrandedToolbar,    // removed directly, no process
         FirefoxExtension,  // its install.rdf deleted (or scheduled), no process
         Uninstaller,       // the command was run
+        NoQuietForm,       // asked to run quietly, and no quiet form is known: nothing was started
     };
     enum class WaitEnd {
         None,              // nothing was waited for
@@ -48,9 +51,11 @@ struct UninstallOutcome {
     };
     Path path = Path::NoEntry;
     std::wstring displayName;
-    std::wstring command;  // as started (macros expanded)
-    bool started = false;  // the uninstaller's process was created
-    Status startStatus;    // why it was not
+    std::wstring command;                         // as started (macros expanded; the quiet form when quiet)
+    bool quiet = false;                           // asked to run quietly
+    QuietSource quietSource = QuietSource::None;  // where the quiet command came from
+    bool started = false;                         // the uninstaller's process was created
+    Status startStatus;                           // why it was not
     WaitEnd waitEnd = WaitEnd::None;
     bool exitCodeKnown = false;  // the first process had ended when the wait did
     uint32_t exitCode = 0;       // its exit code (an NTSTATUS such as 0xC0000005 after a crash)
@@ -60,7 +65,8 @@ struct UninstallOutcome {
     // to its end (not started, cancelled) or the record names no key.
     enum class Registration { NotChecked, Removed, StillThere, Unreadable };
     Registration registration = Registration::NotChecked;
-    Status registrationStatus;  // the reopening's status, for Unreadable
+    Status registrationStatus;                  // the reopening's status, for Unreadable
+    std::vector<std::wstring> waitedProcesses;  // the job's processes seen while waiting, by name, each once
 };
 
 // The uninstaller ended and the program's uninstall key is still there (or could not be read, so nothing
@@ -73,6 +79,9 @@ UninstallOutcome::Registration ReadRegistration(Registry& registry, const TSoftI
 bool IsSuccessfulExitCode(uint32_t code);
 // The uninstaller ran and its first process ended with a code that is not a success.
 bool UninstallerFailed(const UninstallOutcome& outcome);
+
+// Quietly: the entry's quiet form (quiet_uninstall.h) instead of its uninstall command, or nothing started.
+enum class UninstallManner { AsRegistered, Quiet };
 
 // The inventory's uninstall operations. Lives on the user-interface thread; CancelUninstall may also
 // come from another thread (the console's Ctrl+C).
@@ -88,7 +97,8 @@ public:
     // Runs the built-in uninstall of the entry at index and returns its display name; empty (and
     // nothing done) when index is not below the number of entries. label (may be null) shows the
     // progress: its caption, a blank, the display name and moving dots.
-    std::wstring UninstallSoftware(int index, ProgressLabel* label);
+    std::wstring UninstallSoftware(int index, ProgressLabel* label,
+                                   UninstallManner manner = UninstallManner::AsRegistered);
 
     // Starts the command in a job after a one-second responsive delay and waits until only browsers or
     // nothing is left in the job, the list cannot be read more than ten times, or a cancel. -1 when the

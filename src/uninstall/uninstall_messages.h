@@ -35,6 +35,9 @@ inline constexpr wchar_t kSystemError[] = L"M_SystemError";
 inline constexpr wchar_t kStillInstalledNote[] = L"M_StillInstalledNote";
 inline constexpr wchar_t kStillInstalledRow[] = L"M_StillInstalledRow";
 inline constexpr wchar_t kStillInstalledMessage[] = L"M_StillInstalledMessage";
+// A quiet run: the operation in the log, and why an entry was not started.
+inline constexpr wchar_t kQuietUninstall[] = L"M_QuietUninstall";
+inline constexpr wchar_t kNoQuietUninstall[] = L"M_NoQuietUninstall";
 }  // namespace uninstall_message
 
 inline MessageTexts DefaultUninstallMessages() {
@@ -67,6 +70,8 @@ inline MessageTexts DefaultUninstallMessages() {
             {kStillInstalledNote, L"still installed"},
             {kStillInstalledRow, L"Still installed:"},
             {kStillInstalledMessage, L"Still installed: its uninstaller did not remove it (declined or failed):"},
+            {kQuietUninstall, L"Quiet Uninstall"},
+            {kNoQuietUninstall, L"no quiet uninstall known"},
         });
 }
 

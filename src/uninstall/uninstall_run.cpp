@@ -88,6 +88,8 @@ namespace {
 
 std::wstring UninstallerNote(const MessageTexts& texts, const UninstallOutcome& outcome) {
     using namespace uninstall_message;
+    if (outcome.path == UninstallOutcome::Path::NoQuietForm)
+        return L" " + texts.Text(kNotStarted) + L": " + texts.Text(kNoQuietUninstall);
     if (outcome.path != UninstallOutcome::Path::Uninstaller) return L"";
     if (!outcome.started) return L" " + texts.Text(kNotStarted) + L": " + StartFailureText(texts, outcome.startStatus);
     if (UninstallerFailed(outcome))
@@ -134,7 +136,8 @@ void UninstallRun::Show() {
     ShowStep(run_step::kNone);
     state_ = RunState::Starting;
     restorePointTitle_.SetCaption(texts_.Text(uninstall_message::kCreateRestorePoint));
-    uninstallTitle_.SetCaption(texts_.Text(uninstall_message::kStandardUninstall));
+    uninstallTitle_.SetCaption(
+        texts_.Text(IsQuietRun() ? uninstall_message::kQuietUninstall : uninstall_message::kStandardUninstall));
     scanEnabled_ = false;
     scanRowVisible_ = !IsStandardMode();
     logLines_.clear();
@@ -146,7 +149,8 @@ void UninstallRun::Show() {
 void UninstallRun::Run() {
     if (state_ != RunState::Starting) return;  // the start timer fires once per showing
 
-    if (createRestorePoint_) {
+    // A quiet run asks nothing and makes no restore point.
+    if (createRestorePoint_ && !IsQuietRun()) {
         state_ = RunState::RestorePoint;
         ShowStep(run_step::kRestorePoint);
         if (!cancelled_.load()) {
@@ -164,7 +168,7 @@ void UninstallRun::Run() {
         ShowStep(run_step::kUninstall);
         logLines_.clear();
         stillInstalled_.clear();
-        if (jobKind_ == job_kind::kPrograms) {
+        if (jobKind_ == job_kind::kPrograms || jobKind_ == job_kind::kQuietPrograms) {
             UninstallPrograms();
         } else if (jobKind_ == job_kind::kForcedFile) {
             RemoveForcedFile();
@@ -193,13 +197,20 @@ void UninstallRun::UninstallPrograms() {
         if (cancelled_.load()) break;
         const int index = ParseJobIndex(entry);
         if (index < 0) continue;
-        uninstallTitle_.SetCaption(texts_.Text(uninstall_message::kStandardUninstall));
+        const bool quiet = IsQuietRun();
+        uninstallTitle_.SetCaption(
+            texts_.Text(quiet ? uninstall_message::kQuietUninstall : uninstall_message::kStandardUninstall));
         ProgramResult result;
         result.recordIndex = index;
-        const std::wstring name = deps_.uninstaller.UninstallSoftware(index, &uninstallTitle_);
+        result.startTime = Now(deps_.platform.system);
+        const std::wstring name = deps_.uninstaller.UninstallSoftware(
+            index, &uninstallTitle_, quiet ? UninstallManner::Quiet : UninstallManner::AsRegistered);
         result.outcome = deps_.uninstaller.LastOutcome();
-        AddLogLines(name, uninstall_message::kStandardUninstall, result);
-        if (StillInstalled(result.outcome)) stillInstalled_.push_back(result);
+        AddLogLines(name, quiet ? uninstall_message::kQuietUninstall : uninstall_message::kStandardUninstall, result);
+        // A program left unstarted is whole: a clean after the run must not take it for leftovers.
+        if (StillInstalled(result.outcome) || result.outcome.path == UninstallOutcome::Path::NoQuietForm) {
+            stillInstalled_.push_back(result);
+        }
     }
 }
 
@@ -209,6 +220,7 @@ void UninstallRun::RemoveForcedFile() {
     // The front ends refuse such a file first; this keeps any other road from deleting a system file.
     if (!deps_.platform.files.FileExists(path) || !IsForcedFileAllowed(deps_.platform, path)) return;
     ProgramResult result;
+    result.startTime = Now(deps_.platform.system);
     result.outcome.command = path;
     result.outcome.deleteStatus = deps_.platform.files.DeleteFile(path);
     result.fileDeleted = result.outcome.deleteStatus.ok();
@@ -221,7 +233,8 @@ void UninstallRun::RemoveForcedFile() {
 
 void UninstallRun::AddLogLines(const std::wstring& name, const wchar_t* operationKey, ProgramResult& result) {
     result.name = name;
-    result.endedAt = FormatDateTime(Now(deps_.platform.system), deps_.platform.system.GetLocaleFormats());
+    result.endTime = Now(deps_.platform.system);
+    result.endedAt = FormatDateTime(result.endTime, deps_.platform.system.GetLocaleFormats());
     logLines_.push_back(L"[" + name + L"]");
     logLines_.push_back(texts_.Text(uninstall_message::kOperation) + L":" + texts_.Text(operationKey) +
                         OutcomeNote(texts_, result.outcome));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/date_time.h"
 #include "frame/message_texts.h"
 #include "platform/platform.h"
 #include "platform/system_restore.h"
@@ -25,6 +26,9 @@ struct ScanStepResult;
 namespace job_kind {
 inline constexpr int kPrograms = 0;    // entries: decimal indexes into the inventory
 inline constexpr int kForcedFile = 1;  // entry 0: the full path of a file removed by force
+// Entries as for kPrograms, each removed by its quiet form (quiet_uninstall.h) and without a restore point;
+// an entry without one is not started.
+inline constexpr int kQuietPrograms = 2;
 }  // namespace job_kind
 
 // ShowStep codes.
@@ -94,6 +98,8 @@ struct ProgramResult {
     bool fileDeleted = false;             // forced file deleted now
     bool fileScheduledAtRestart = false;  // forced file left for the next restart
     std::wstring endedAt;                 // local date-time text of the log line
+    TDateTime startTime = 0;              // local time before its uninstall began
+    TDateTime endTime = 0;                // local time of endedAt
 };
 
 struct UninstallRunDependencies {
@@ -133,6 +139,8 @@ public:
     // The restore point check box after a click (checked: its new state). Clearing it asks askYesNo with
     // "M_SureNotCreateNextTime"; No checks it again. Ignored while the stored settings are applied.
     void CheckBoxClick(bool checked, const std::function<bool(const std::wstring& question)>& askYesNo);
+    // The run removes its programs quietly (job kind kQuietPrograms).
+    bool IsQuietRun() const { return jobKind_ == job_kind::kQuietPrograms; }
     // The console's choice for one run, not stored.
     void ChooseForThisRun(bool standardMode, bool createRestorePoint);
 
@@ -166,7 +174,8 @@ public:
     bool RestorePointFailed() const { return restorePointFailed_; }
     // Empty once the lines went to the log; else the sentence that says they did not, with the path.
     std::wstring LogNotWrittenText() const;
-    // The programs of the last run whose uninstall key outlived their uninstaller (StillInstalled).
+    // The programs of the last run whose uninstall key outlived their uninstaller (StillInstalled), and those
+    // a quiet run did not start.
     bool IsStillInstalled(int recordIndex) const;
     const std::vector<ProgramResult>& StillInstalledPrograms() const { return stillInstalled_; }
     // "Still installed: ..." and their names, for the end's message; empty when there is none.

@@ -64,6 +64,17 @@ TEST(ListMenuStatesTest, FollowTheSelectionItsKeyAndItsFolder) {
         EXPECT_EQ(states.openFolder, c.openFolder) << c.what;
         EXPECT_EQ(states.viewEntry, c.viewEntry) << c.what;
         EXPECT_EQ(states.searchOnline, c.searchOnline) << c.what;
+        EXPECT_FALSE(states.uninstallQuietly) << c.what;
+    }
+}
+
+TEST(ListMenuStatesTest, UninstallQuietlyShowsInBatchModeOnlyWhateverIsSelected) {
+    FakePlatform machine;
+    AddUninstallEntry(machine.registry, RootKey::LocalMachine, L"named", {Text(L"DisplayName", L"Named")});
+    const SoftwareListItem named = Row(L"named", L"", L"0");
+    for (const SoftwareListItem* row : {static_cast<const SoftwareListItem*>(nullptr), &named}) {
+        EXPECT_TRUE(ComputeListMenuStates(machine.platform(), row, 0, /*batchMode=*/true).uninstallQuietly);
+        EXPECT_FALSE(ComputeListMenuStates(machine.platform(), row, 0, /*batchMode=*/false).uninstallQuietly);
     }
 }
 

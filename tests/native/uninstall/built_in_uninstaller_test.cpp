@@ -342,6 +342,43 @@ TEST_F(BuiltInUninstallerTest, TheV9ToolbarsLeftoversAreCleanedAfterItsUninstall
     EXPECT_EQ(toolbars.v9Cleanups, 1);
 }
 
+TEST_F(BuiltInUninstallerTest, TheV9ToolbarIsNotCleanedAfterAnUninstallerThatDidNotStartOrFailed) {
+    const struct {
+        const char* what;
+        ProcessScript script;
+    } cases[] = {
+        {"not started", {.startStatus = Status(err::kFileNotFound)}},
+        {"declined, exit code 1", {.exitCode = 1}},
+        {"crashed", {.exitCode = 0xC0000005}},
+    };
+    AddProgram(L"V9", L"C:\\Program Files\\V9\\V9QZN.EXE /uninstall");
+    for (const auto& c : cases) {
+        fake.processes.AddScript(L"C:\\Program Files\\V9\\", c.script);
+        uninstaller.UninstallSoftware(0, nullptr);
+        EXPECT_EQ(toolbars.v9Cleanups, 0) << c.what;
+    }
+    fake.processes.AddScript(L"C:\\Program Files\\V9\\", {.exitCode = 3010});  // done, restart needed
+    uninstaller.UninstallSoftware(0, nullptr);
+    EXPECT_EQ(toolbars.v9Cleanups, 1);
+}
+
+TEST_F(BuiltInUninstallerTest, TheRegistrationIsReadAfterTheV9CleanupRemovedTheKeyItsUninstallerLeft) {
+    constexpr wchar_t kKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\V9Software";
+    fake.registry.AddKey(RootKey::LocalMachine, kKey);
+    TSoftInfo record;
+    record.DisplayName = L"V9 Toolbar";
+    record.UninstallString = L"\"C:\\Program Files\\V9\\V9QZN.EXE\" /uninstall";
+    record.RootKeyName = L"HKEY_LOCAL_MACHINE";
+    record.KeyPath = std::wstring(L"\\") + kKey;
+    records.Append(record);
+    toolbars.onV9Cleanup = [&] { fake.registry.DeleteTree(RootKey::LocalMachine, kKey, RegView::Native); };
+
+    uninstaller.UninstallSoftware(0, nullptr);
+    EXPECT_EQ(toolbars.v9Cleanups, 1);
+    EXPECT_EQ(uninstaller.LastOutcome().registration, UninstallOutcome::Registration::Removed);
+    EXPECT_FALSE(StillInstalled(uninstaller.LastOutcome()));
+}
+
 TEST(BrowserExecutables, AreTheFiveBrowsersInAnyCase) {
     for (const wchar_t* name : {L"iexplore.exe", L"FIREFOX.EXE", L"Chrome.exe", L"opera.exe", L"safari.exe"}) {
         EXPECT_TRUE(IsBrowserExecutable(name)) << name;

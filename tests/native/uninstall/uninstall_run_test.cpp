@@ -212,6 +212,41 @@ TEST_F(UninstallRunTest, WithTheBoxClearedNoRestorePointIsMadeAndRowOneSaysSkipp
     EXPECT_EQ(log.appends.size(), 1u);
 }
 
+TEST_F(UninstallRunTest, AQuietRunMakesNoRestorePointAndStartsOnlyTheProgramsWithAQuietForm) {
+    AddPrograms({L"Alpha", L"Beta"});
+    // Alpha's uninstaller is an NSIS one (its first header at a 512-byte boundary); Beta's is unknown.
+    std::string nsis(1024, 'M');
+    nsis += std::string(
+        "\x03\0\0\0\xEF\xBE\xAD\xDE"
+        "NullsoftInst",
+        20);
+    fake.files.AddFile(L"C:\\Apps\\Alpha\\uninst.exe", nsis);
+    fake.files.AddFile(L"C:\\Apps\\Beta\\uninst.exe", "MZ");
+    auto run = MakeRun();
+    ASSERT_TRUE(run->CreateRestorePointChecked());
+    std::vector<std::wstring> rowTwo;
+    run->UninstallTitle().SetOnChange([&](const std::wstring& caption) { rowTwo.push_back(caption); });
+
+    RunJobs(*run, {L"0", L"1"}, job_kind::kQuietPrograms);
+
+    EXPECT_TRUE(restore.requests().empty());
+    EXPECT_EQ(run->RestorePointTitle().Caption(), L"Creating System Restore Point skipped.");
+    EXPECT_EQ(Commands(), std::vector<std::wstring>{L"\"C:\\Apps\\Alpha\\uninst.exe\" /S"});
+    ASSERT_EQ(log.appends.size(), 1u);
+    EXPECT_EQ(log.appends[0], Joined(ProgramLines(L"Alpha", L"Quiet Uninstall"),
+                                     ProgramLines(L"Beta", L"Quiet Uninstall not started: no quiet uninstall known")));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[0].outcome.quiet);
+    EXPECT_EQ(results[0].outcome.quietSource, QuietSource::Nsis);
+    EXPECT_EQ(results[0].outcome.command, L"\"C:\\Apps\\Alpha\\uninst.exe\" /S");
+    EXPECT_EQ(results[1].outcome.path, UninstallOutcome::Path::NoQuietForm);
+    EXPECT_FALSE(run->IsStillInstalled(0));
+    EXPECT_TRUE(run->IsStillInstalled(1));          // untouched: a clean afterwards leaves it whole
+    EXPECT_TRUE(run->CreateRestorePointChecked());  // the stored choice is the user's, untouched
+    ASSERT_FALSE(rowTwo.empty());
+    EXPECT_EQ(rowTwo.front(), L"Quiet Uninstall");
+}
+
 // The row and each section of the log tell a created restore point from one the system did not make; the
 // run goes on either way.
 struct RestorePointResultCase {

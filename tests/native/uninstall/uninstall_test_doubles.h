@@ -42,9 +42,13 @@ private:
 class RecordingToolbarCleanup final : public ToolbarCleanup {
 public:
     void RemoveBrandedToolbar(const std::wstring& displayName) override { brandedRemoved.push_back(displayName); }
-    void CleanV9ToolbarLeftovers() override { ++v9Cleanups; }
+    void CleanV9ToolbarLeftovers() override {
+        ++v9Cleanups;
+        if (onV9Cleanup) onV9Cleanup();
+    }
     std::vector<std::wstring> brandedRemoved;
     int v9Cleanups = 0;
+    std::function<void()> onV9Cleanup;  // what the cleanup does to the fakes
 };
 
 class RecordingLog final : public LogAppender {
