@@ -5,6 +5,8 @@
 #include <string>
 
 #include "cli/cli_app.h"
+#include "cli/scan_target.h"
+#include "inventory/soft_info.h"
 #include "platform/platform.h"
 
 namespace zentu {
@@ -12,17 +14,24 @@ namespace zentu {
 class ConsoleInterrupt;
 
 struct CleanOptions {
-    std::string index;  // as typed: checked by the command
-    std::string path;   // --path
+    ScanTargetArguments target;  // as typed: checked by the command
     bool assumeYes = false;
     bool onlyFiles = false;
     bool onlyRegistry = false;
+    bool force = false;   // --force: clean a program that is still installed
+    bool dryRun = false;  // --dry-run: list what would be deleted, delete nothing
+    bool json = false;
 };
 
 CLI::App* RegisterCleanCommand(CLI::App& app, CleanOptions& options);
 
-// Exit codes: 0 nothing found, or every checked item gone or scheduled for the next restart; 1 declined,
-// stopped, or some item could not be removed; 2 wrong arguments.
+// The program is still there: its uninstall key opens and the file its uninstall command starts exists (the
+// installer service counts as always there). A scan of such a program lists the program itself.
+bool IsStillInstalledProgram(const Platform& platform, const TSoftInfo& record);
+
+// Exit codes: 0 nothing found, every checked item gone or scheduled for the next restart, or a dry run; 1
+// declined, stopped, a program still installed without --force, or some item could not be removed; 2 wrong
+// arguments or an unknown program.
 int RunCleanCommand(const Platform& platform, const CleanOptions& options, ConsoleInterrupt* interrupt,
                     const ConsoleStreams& console);
 

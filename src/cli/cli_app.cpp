@@ -1,11 +1,15 @@
 #include "cli/cli_app.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "cli/bench_command.h"
+#include "cli/check_update_command.h"
 #include "cli/clean_command.h"
 #include "cli/list_command.h"
 #include "cli/remove_entry_command.h"
@@ -33,6 +37,37 @@ std::wstring OneLine(const std::string& text) {
     return TrimBlanks(line) + L"\n";
 }
 
+// The developer's timing tools: left out of --help.
+CLI::App* RegisterBenchInventoryCommand(CLI::App& app, BenchOptions& options) {
+    CLI::App* command =
+        app.add_subcommand("bench-inventory", "Times the inventory's collection against a raw walk of the keys.");
+    command->group("");
+    command->add_option("--rounds", options.rounds, "Rounds of each (the fastest counts)");
+    return command;
+}
+
+CLI::App* RegisterRawWalkCommand(CLI::App& app) {
+    CLI::App* command =
+        app.add_subcommand("bench-raw-walk", "Reads every uninstall key once, as the least a listing must do.");
+    command->group("");
+    return command;
+}
+
+// One console command: its parser and what runs when the command line named it. A new command adds its
+// Register function and one entry to the list in ParseAndRun.
+struct ConsoleCommand {
+    CLI::App* parser;
+    std::function<int()> run;
+};
+
+// "help [COMMAND]" is "--help" / "COMMAND --help" said another way: the same text, the same exit code.
+std::vector<std::wstring> HelpFlagArgs(const std::vector<std::wstring>& args, const std::string& topic) {
+    std::vector<std::wstring> asFlag{args.empty() ? std::wstring(L"zentu-cli") : args.front()};
+    if (!topic.empty()) asFlag.push_back(WideFromUtf8(topic));
+    asFlag.push_back(L"--help");
+    return asFlag;
+}
+
 int ParseAndRun(const Platform& platform, const std::vector<std::wstring>& args, const ConsoleStreams& console,
                 const UninstallCommandServices& uninstallServices) {
     CLI::App app{"Zentu Uninstaller console: lists and removes installed programs.", "zentu-cli"};
@@ -40,38 +75,28 @@ int ParseAndRun(const Platform& platform, const std::vector<std::wstring>& args,
     app.require_subcommand(0, 1);
 
     ListOptions list;
-    std::string searchText;
-    CLI::App* listCommand = app.add_subcommand("list", "Lists the installed programs of a view, in index order.");
-    listCommand->add_option("--view", list.viewCode,
-                            "View code: 0 every program (default), 1 all programs, 2 toolbars, 3 Windows updates, "
-                            "4 recently installed, 5 large programs, 6 rarely used");
-    listCommand->add_option("--search", searchText, "Only programs whose name contains this text (any case)");
-    listCommand->add_flag("--analyze", list.analyze,
-                          "Measure sizes, dates and icons first (one analysis pass; updates the cache)");
-    listCommand->add_flag("--json", list.json, "Every field of each listed record as a JSON array");
-
     RemoveEntryOptions remove;
-    CLI::App* removeCommand =
-        app.add_subcommand("remove-entry", "Deletes a program's uninstall entry (not the program) from the registry.");
-    removeCommand->add_option("INDEX", remove.index, "The program's index, as 'list' shows it")->required();
-    removeCommand->add_flag("--yes", remove.assumeYes, "Do not ask for confirmation");
-
     UninstallOptions uninstall;
-    CLI::App* uninstallCommand = RegisterUninstallCommand(app, uninstall);
-
     ScanOptions scan;
-    CLI::App* scanCommand = RegisterScanCommand(app, scan);
     CleanOptions clean;
-    CLI::App* cleanCommand = RegisterCleanCommand(app, clean);
-
     BenchOptions bench;
-    CLI::App* benchCommand =
-        app.add_subcommand("bench-inventory", "Times the inventory's collection against a raw walk of the keys.");
-    benchCommand->group("");  // a developer's tool: left out of --help
-    benchCommand->add_option("--rounds", bench.rounds, "Rounds of each (the fastest counts)");
-    CLI::App* rawWalkCommand =
-        app.add_subcommand("bench-raw-walk", "Reads every uninstall key once, as the least a listing must do.");
-    rawWalkCommand->group("");
+    CheckUpdateOptions checkUpdate;
+    std::string helpTopic;
+    ConsoleInterrupt* const interrupt = uninstallServices.interrupt;
+    const std::vector<ConsoleCommand> commands = {
+        {RegisterListCommand(app, list), [&] { return RunListCommand(platform, list, console); }},
+        {RegisterRemoveEntryCommand(app, remove), [&] { return RunRemoveEntryCommand(platform, remove, console); }},
+        {RegisterUninstallCommand(app, uninstall),
+         [&] { return RunUninstallCliCommand(platform, uninstallServices, uninstall, console); }},
+        {RegisterScanCommand(app, scan), [&] { return RunScanCommand(platform, scan, interrupt, console); }},
+        {RegisterCleanCommand(app, clean), [&] { return RunCleanCommand(platform, clean, interrupt, console); }},
+        {RegisterCheckUpdateCommand(app, checkUpdate),
+         [&] { return RunCheckUpdateCommand(platform, checkUpdate, console); }},
+        {RegisterBenchInventoryCommand(app, bench), [&] { return RunBenchCommand(platform, bench, console); }},
+        {RegisterRawWalkCommand(app), [&] { return RunRawWalkCommand(platform, console); }},
+    };
+    CLI::App* helpCommand = app.add_subcommand("help", "Prints this help, or a command's help when given its name.");
+    helpCommand->add_option("COMMAND", helpTopic, "The command whose help to print");
 
     std::vector<std::string> utf8Args;  // CLI11 takes them last first
     for (size_t i = args.size(); i > 1; --i) utf8Args.push_back(Utf8FromWide(args[i - 1]));
@@ -88,16 +113,18 @@ int ParseAndRun(const Platform& platform, const std::vector<std::wstring>& args,
         return 2;
     }
 
-    if (listCommand->parsed()) {
-        list.searchText = WideFromUtf8(searchText);
-        return RunListCommand(platform, list, console);
+    if (helpCommand->parsed()) {
+        const bool known = helpTopic.empty() || helpTopic == helpCommand->get_name() ||
+                           std::any_of(commands.begin(), commands.end(),
+                                       [&](const ConsoleCommand& c) { return c.parser->get_name() == helpTopic; });
+        if (!known) {
+            console.err(L"unknown command '" + WideFromUtf8(helpTopic) + L"' (see 'zentu-cli help')\n");
+            return 2;
+        }
+        return ParseAndRun(platform, HelpFlagArgs(args, helpTopic), console, uninstallServices);
     }
-    if (removeCommand->parsed()) return RunRemoveEntryCommand(platform, remove, console);
-    if (uninstallCommand->parsed()) return RunUninstallCliCommand(platform, uninstallServices, uninstall, console);
-    if (scanCommand->parsed()) return RunScanCommand(platform, scan, uninstallServices.interrupt, console);
-    if (cleanCommand->parsed()) return RunCleanCommand(platform, clean, uninstallServices.interrupt, console);
-    if (benchCommand->parsed()) return RunBenchCommand(platform, bench, console);
-    if (rawWalkCommand->parsed()) return RunRawWalkCommand(platform, console);
+    for (const ConsoleCommand& command : commands)
+        if (command.parser->parsed()) return command.run();
     console.out(WideFromUtf8(app.help()));
     return 0;
 }

@@ -16,8 +16,8 @@ struct ConsoleStreams {
     std::function<bool(std::wstring&)> readLine;  // false at end of input
 };
 
-// Runs the command line (args[0] is the program). Exit codes: 0 success, 1 nothing could be done,
-// 2 wrong arguments.
+// Runs the command line (args[0] is the program). Exit codes, the same for every command: 0 done; 1 declined,
+// cancelled, or not all could be done; 2 wrong arguments or an unknown program.
 int RunCli(const Platform& platform, const std::vector<std::wstring>& args, const ConsoleStreams& console);
 
 // The same, with the services "uninstall" needs beyond the platform (cli/uninstall_command.h).

@@ -1,7 +1,9 @@
 #include "cli/leftover_cli.h"
 
 #include "cli/console_interrupt.h"
+#include "cli/json_output.h"
 #include "frame/data_folder.h"
+#include "frame/registry_routines.h"
 #include "frame/text_encoding.h"
 #include "review/check_states.h"
 #include "review/leftover_deletion.h"
@@ -17,13 +19,22 @@ bool IsYes(const std::wstring& answer) {
     return upper == L"Y" || upper == L"YES";
 }
 
+// The console's JSON names its keys as the records name their fields ("DisplayName"). The tree's keys
+// came lower-case first; scripts may read those, so each stays beside its capitalised twin.
+void PutText(nlohmann::ordered_json& json, const std::wstring& text) {
+    const std::string utf8 = Utf8FromWide(text);
+    json["Text"] = utf8;
+    json["text"] = utf8;
+}
+
 nlohmann::ordered_json ItemJson(const ReviewNode& item) {
     nlohmann::ordered_json json;
-    json["text"] = Utf8FromWide(item.Text);
+    PutText(json, item.Text);
     const TMyTreeData data = item.Data.value_or(TMyTreeData{});
     json["Kind"] = data.Kind;
     json["IsX64"] = data.IsX64;
-    json["RootKey"] = data.RootKey;
+    json["RootKey"] = data.RootKey;                                // the handle's value, as it always was
+    json["RootKeyName"] = Utf8FromWide(RootKeyName(data.Root()));  // as "list" names a record's root
     json["KeyPath"] = Utf8FromWide(data.KeyPath);
     json["ValueName"] = Utf8FromWide(data.ValueName);
     json["ValueData"] = Utf8FromWide(data.ValueData);
@@ -81,7 +92,7 @@ std::wstring ReviewTreeText(const ReviewTree& tree) {
     return text;
 }
 
-nlohmann::ordered_json ReviewTreeJson(const ReviewTree& tree) {
+nlohmann::ordered_json ReviewTreeJson(const ReviewTree& tree, const std::vector<std::wstring>& ids) {
     nlohmann::ordered_json programs = nlohmann::ordered_json::array();
     for (size_t p = 0; p < tree.RootCount(); ++p) {
         const ReviewNode& program = tree.Root(p);
@@ -91,13 +102,17 @@ nlohmann::ordered_json ReviewTreeJson(const ReviewTree& tree) {
             nlohmann::ordered_json items = nlohmann::ordered_json::array();
             for (size_t i = 0; i < group.ChildCount(); ++i) items.push_back(ItemJson(group.Child(i)));
             nlohmann::ordered_json groupJson;
-            groupJson["text"] = Utf8FromWide(group.Text);
+            PutText(groupJson, group.Text);
+            groupJson["Items"] = items;
             groupJson["items"] = std::move(items);
             groups.push_back(std::move(groupJson));
         }
         nlohmann::ordered_json programJson;
-        programJson["text"] = Utf8FromWide(program.Text);
+        PutText(programJson, program.Text);
+        programJson["Groups"] = groups;
         programJson["groups"] = std::move(groups);
+        programJson["Id"] = p < ids.size() ? Utf8FromWide(ids[p]) : std::string();
+        programJson["Counts"] = KindCountsJson(program);
         programs.push_back(std::move(programJson));
     }
     return programs;
@@ -118,13 +133,14 @@ int CheckItems(ReviewTree& tree, CleanSelection selection) {
 }
 
 int DeleteCheckedAndReport(const Platform& platform, ReviewTree& tree, bool assumeYes, ConsoleInterrupt* interrupt,
-                           const ConsoleStreams& console) {
+                           const ConsoleStreams& console, CleanResult* result) {
     const MessageTexts texts = DefaultReviewMessages();
     if (!assumeYes) {
         console.out(texts.Text(review_message::kSureDeleteItems) + L" [y/N] ");
         std::wstring answer;
         if (!console.readLine || !console.readLine(answer) || !IsYes(answer)) {
             console.out(L"Nothing deleted.\n");
+            if (result) result->declined = true;
             return 1;
         }
     }
@@ -142,8 +158,12 @@ int DeleteCheckedAndReport(const Platform& platform, ReviewTree& tree, bool assu
     console.out(L"Deleted " + std::to_wstring(report.deleted) + L", scheduled for the next restart " +
                 std::to_wstring(report.scheduledAtRestart) + L", could not be removed " +
                 std::to_wstring(report.failed) + L".\n");
-    const std::wstring logLine = (report.logWritten ? L"Log: " : L"Log: could not be written: ") +
-                                 log.LogFilePath(platform.system.GetLocalTime());
+    const std::wstring logFile = log.LogFilePath(platform.system.GetLocalTime());
+    const std::wstring logLine = (report.logWritten ? L"Log: " : L"Log: could not be written: ") + logFile;
+    if (result) {
+        result->report = report;
+        result->logFile = logFile;
+    }
     if (report.cancelled) {
         console.out(L"Cancelled: the remaining items were left. " + logLine + L"\n");
         return 1;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "cli/cli_app.h"
 #include "inventory/software_info.h"
@@ -21,9 +22,11 @@ enum class CleanSelection { Everything, OnlyFiles, OnlyRegistry };
 
 // The tree as the review window shows it: program nodes, groups indented by two blanks, items by four.
 std::wstring ReviewTreeText(const ReviewTree& tree);
-// Program nodes with their text and groups, groups with their text and items, items with their
-// display text and every field of their record.
-nlohmann::ordered_json ReviewTreeJson(const ReviewTree& tree);
+// Program nodes with their "Text" and "Groups", groups with their "Text" and "Items", items with their
+// display text, every field of their record and "RootKeyName" ("HKEY_LOCAL_MACHINE"; empty for a file).
+// The first lower-case keys ("text", "groups", "items") stay beside their twins. Each program node also has
+// "Id" (ids[p] for root p; empty without one, as for a file's scan) and "Counts" (its items by kind).
+nlohmann::ordered_json ReviewTreeJson(const ReviewTree& tree, const std::vector<std::wstring>& ids = {});
 
 // Checks every item of the selection (through the window's check rules); answers how many.
 int CheckItems(ReviewTree& tree, CleanSelection selection);
@@ -31,8 +34,10 @@ int CheckItems(ReviewTree& tree, CleanSelection selection);
 // Asks once unless assumeYes, deletes the checked items through the review's two-pass deletion, appends
 // the review section to the day's log and prints what went, what waits for the restart and what stayed.
 // 0 when every checked item is gone or scheduled; 1 when declined, cancelled or something stayed.
+// result (may be null) receives what was done, for the JSON document.
+struct CleanResult;
 int DeleteCheckedAndReport(const Platform& platform, ReviewTree& tree, bool assumeYes, ConsoleInterrupt* interrupt,
-                           const ConsoleStreams& console);
+                           const ConsoleStreams& console, CleanResult* result = nullptr);
 
 // The scan as the console runs it: the built-in protected-items table, an image list that only counts,
 // and a stop that a Ctrl+C may request from another thread (the scan sees it at its next pump).

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "cli/cli_analysis.h"
@@ -18,6 +20,22 @@ namespace {
 
 constexpr int kFirstViewCode = view::kEverything;
 constexpr int kLastViewCode = view::kRarelyUsed;
+
+// The views by the names --view also takes, with what each lists (the inventory's view rules).
+struct ViewName {
+    int code;
+    const char* name;
+    const char* lists;
+};
+constexpr ViewName kViewNames[] = {
+    {view::kEverything, "everything", "every program the list shows (the default)"},
+    {view::kAllPrograms, "all", "all programs but Windows updates"},
+    {view::kToolbars, "toolbars", "browser toolbars"},
+    {view::kWindowsUpdates, "updates", "Windows updates and service packs"},
+    {view::kRecentlyInstalled, "recent", "installed 10 days ago or less"},
+    {view::kLargePrograms, "large", "larger than 50 MB"},
+    {view::kRarelyUsed, "rarely-used", "last used more than 30 days ago"},
+};
 
 // Columns of the plain listing: the index (what remove-entry takes), then what the list view shows.
 constexpr size_t kColumnCount = 6;
@@ -57,6 +75,32 @@ TableRow RowOf(const SoftwareListItem& item) {
 }
 
 }  // namespace
+
+std::string ViewOptionHelp() {
+    std::string help = "The view, by name or code:";
+    for (const ViewName& entry : kViewNames) {
+        help += std::string(entry.code == kFirstViewCode ? " " : "; ") + entry.name + " (" +
+                std::to_string(entry.code) + ") " + entry.lists;
+    }
+    return help;
+}
+
+CLI::App* RegisterListCommand(CLI::App& app, ListOptions& options) {
+    CLI::App* command = app.add_subcommand("list", "Lists the installed programs of a view, in index order.");
+    std::map<std::string, std::string> codeOfName;
+    for (const ViewName& entry : kViewNames) codeOfName[entry.name] = std::to_string(entry.code);
+    // A name becomes its code before the number is read; anything else reaches the number check as typed.
+    command->add_option("--view", options.viewCode, ViewOptionHelp())
+        ->transform(CLI::Transformer(codeOfName, CLI::ignore_case).description(""))
+        ->type_name("VIEW");
+    command->add_option_function<std::string>(
+        "--search", [&options](const std::string& text) { options.searchText = WideFromUtf8(text); },
+        "Only programs whose name contains this text (any case)");
+    command->add_flag("--analyze", options.analyze,
+                      "Measure sizes, dates and icons first (one analysis pass; updates the cache)");
+    command->add_flag("--json", options.json, "Every field of each listed record as a JSON array");
+    return command;
+}
 
 std::wstring FormatListingTable(const std::vector<SoftwareListItem>& items) {
     std::vector<TableRow> rows;

@@ -3,6 +3,8 @@
 #include <climits>
 
 #include "frame/text_encoding.h"
+#include "inventory/record_id.h"
+#include "inventory/toolbar_inventory.h"
 
 namespace zentu {
 
@@ -42,6 +44,10 @@ std::wstring IndexProblemMessage(const std::wstring& typed, IndexProblem problem
             return L"index " + typed + L" is out of range (" + range + L")\n";
         case IndexProblem::NotListed:
             return L"index " + typed + L" is not shown in the list\n";
+        case IndexProblem::UnknownId:
+            return L"no program has the id '" + typed + L"' (see 'zentu-cli list --json')\n";
+        case IndexProblem::IdNotListed:
+            return L"the program with the id '" + typed + L"' is not shown in the list\n";
     }
     return L"";
 }
@@ -51,6 +57,35 @@ int ParseListedIndex(const std::string& typed, const TSoftwareInfo& inventory, c
     const TypedIndex checked = CheckProgramIndex(entry, inventory);
     if (checked.problem == IndexProblem::None) return checked.index;
     console.err(IndexProblemMessage(entry, checked.problem, inventory.Count()));
+    return -1;
+}
+
+TypedIndex FindProgramById(const std::wstring& typed, const TSoftwareInfo& inventory) {
+    TypedIndex hidden{-1, IndexProblem::UnknownId};
+    TSoftInfo record;
+    for (int index = 0; index < inventory.Count(); ++index) {
+        if (!inventory.GetSoftInfo(index, record) || !SameRecordId(RecordId(record), typed)) continue;
+        if (!record.Hidden) return {index, IndexProblem::None};
+        if (hidden.index < 0) hidden = {index, IndexProblem::IdNotListed};
+    }
+    return hidden;
+}
+
+int ParseListedId(const std::string& typed, const TSoftwareInfo& inventory, const ConsoleStreams& console) {
+    const std::wstring id = WideFromUtf8(typed);
+    const TypedIndex found = FindProgramById(id, inventory);
+    if (found.problem == IndexProblem::None) return found.index;
+    console.err(IndexProblemMessage(id, found.problem, inventory.Count()));
+    return -1;
+}
+
+int ParseListedProgram(const std::string& typed, const TSoftwareInfo& inventory, const ConsoleStreams& console) {
+    const std::wstring entry = WideFromUtf8(typed);
+    if (ParseIndexText(entry).problem != IndexProblem::NotAnIndex) return ParseListedIndex(typed, inventory, console);
+    const TypedIndex found = FindProgramById(entry, inventory);
+    if (found.problem == IndexProblem::None) return found.index;
+    const bool looksLikeId = entry.find(L'\\') != std::wstring::npos || EqualsIgnoreCase(entry, kBrandedToolbarCommand);
+    console.err(IndexProblemMessage(entry, looksLikeId ? found.problem : IndexProblem::NotAnIndex, inventory.Count()));
     return -1;
 }
 

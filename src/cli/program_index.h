@@ -1,4 +1,4 @@
-// Program indexes as every console command takes them: decimal digits only, checked against the inventory.
+// Programs as every console command takes them: a decimal index checked against the inventory, or a record's id.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace zentu {
 
-enum class IndexProblem { None, NotAnIndex, TooLarge, OutOfRange, NotListed };
+enum class IndexProblem { None, NotAnIndex, TooLarge, OutOfRange, NotListed, UnknownId, IdNotListed };
 
 struct TypedIndex {
     int index = -1;
@@ -27,5 +27,17 @@ std::wstring IndexProblemMessage(const std::wstring& typed, IndexProblem problem
 
 // CheckProgramIndex with its message on stderr; -1 when the text is not one of the listed programs.
 int ParseListedIndex(const std::string& typed, const TSoftwareInfo& inventory, const ConsoleStreams& console);
+
+// The record whose id (inventory/record_id.h) is typed, compared case-insensitively; a listed record before a
+// hidden one of the same id. UnknownId when none has it, IdNotListed when only a record the list hides does.
+TypedIndex FindProgramById(const std::wstring& typed, const TSoftwareInfo& inventory);
+
+// --id ID: FindProgramById with its message on stderr; -1 when it is not one of the listed programs.
+int ParseListedId(const std::string& typed, const TSoftwareInfo& inventory, const ConsoleStreams& console);
+
+// INDEX as typed: digits are an index; other text is taken as an id when a record has it. Text that is
+// neither is an unknown id when it has a backslash or is the branded toolbar's marker (ids all do), else
+// not an index, with that message.
+int ParseListedProgram(const std::string& typed, const TSoftwareInfo& inventory, const ConsoleStreams& console);
 
 }  // namespace zentu

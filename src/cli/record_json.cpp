@@ -1,7 +1,9 @@
 #include "cli/record_json.h"
 
+#include "cli/iso_time.h"
 #include "frame/date_time.h"
 #include "frame/text_encoding.h"
+#include "inventory/record_id.h"
 
 namespace zentu {
 
@@ -36,6 +38,10 @@ nlohmann::ordered_json RecordToJson(const TSoftInfo& record, size_t index, const
     json["ToolbarClassId"] = Utf8FromWide(record.ToolbarClassId);
     json["ToolbarFile"] = Utf8FromWide(record.ToolbarFile);
     json["Readme"] = Utf8FromWide(record.Readme);
+    json["Id"] = Utf8FromWide(RecordId(record));
+    json["Root"] = Utf8FromWide(ShortRootName(record));
+    json["View"] = record.IsX64 ? 64 : 32;
+    json["InstallDateIso"] = IsoDate(record.InstallDate);
     return json;
 }
 

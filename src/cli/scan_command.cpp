@@ -4,6 +4,7 @@
 #include "cli/leftover_cli.h"
 #include "cli/scan_target.h"
 #include "frame/text_encoding.h"
+#include "inventory/record_id.h"
 #include "uninstall/uninstall_messages.h"
 
 namespace zentu {
@@ -11,11 +12,9 @@ namespace zentu {
 CLI::App* RegisterScanCommand(CLI::App& app, ScanOptions& options) {
     CLI::App* command = app.add_subcommand(
         "scan", "Scans for what a program left behind in the registry and on disk, and prints it (deletes nothing).");
-    CLI::Option* index = command->add_option("INDEX", options.index, "The program's index, as 'list' shows it");
-    CLI::Option* path =
-        command->add_option("--path", options.path, "Scan by this file's name and folder instead (forced uninstall)");
-    index->excludes(path);
-    command->add_flag("--json", options.json, "The review tree as JSON, with every field of each item");
+    AddScanTargetOptions(*command, options.target);
+    command->add_flag("--json", options.json,
+                      "The review tree as JSON, with every field of each item and the counts by kind");
     return command;
 }
 
@@ -24,7 +23,7 @@ int RunScanCommand(const Platform& platform, const ScanOptions& options, Console
     TSoftwareInfo inventory(platform, PlainInventoryOptions(platform));
     int recordIndex = -1;
     std::wstring filePath;
-    if (!ResolveScanTarget(platform, options.index, options.path, inventory, console, recordIndex, filePath)) return 2;
+    if (!ResolveScanTarget(platform, options.target, inventory, console, recordIndex, filePath)) return 2;
 
     ConsoleLeftoverScan scan(platform, inventory);
     ReviewTree tree;
@@ -36,7 +35,9 @@ int RunScanCommand(const Platform& platform, const ScanOptions& options, Console
     if (options.json) {
         // Standard output stays JSON; the message goes beside it.
         if (tree.Empty()) console.err(nothingFound + L"\n");
-        console.out(WideFromUtf8(ReviewTreeJson(tree).dump(2)) + L"\n");
+        TSoftInfo record;
+        const std::wstring id = recordIndex >= 0 && inventory.GetSoftInfo(recordIndex, record) ? RecordId(record) : L"";
+        console.out(WideFromUtf8(ReviewTreeJson(tree, {id}).dump(2)) + L"\n");
         return 0;
     }
     console.out(tree.Empty() ? nothingFound + L"\n" : ReviewTreeText(tree));

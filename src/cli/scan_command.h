@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/cli_app.h"
+#include "cli/scan_target.h"
 #include "platform/platform.h"
 
 namespace zentu {
@@ -12,14 +13,14 @@ namespace zentu {
 class ConsoleInterrupt;
 
 struct ScanOptions {
-    std::string index;  // as typed: checked by the command
-    std::string path;   // --path: a scan by the file's name and folder
+    ScanTargetArguments target;  // as typed: checked by the command
     bool json = false;
 };
 
 CLI::App* RegisterScanCommand(CLI::App& app, ScanOptions& options);
 
-// Exit codes: 0 scanned (also when nothing was found); 1 stopped by Ctrl+C; 2 wrong arguments.
+// Exit codes: 0 scanned (also when nothing was found); 1 stopped by Ctrl+C; 2 wrong arguments or an unknown
+// program.
 int RunScanCommand(const Platform& platform, const ScanOptions& options, ConsoleInterrupt* interrupt,
                    const ConsoleStreams& console);
 

@@ -5,7 +5,10 @@
 
 #include "cli/cli_inventory.h"
 #include "cli/console_interrupt.h"
+#include "cli/json_output.h"
+#include "cli/path_argument.h"
 #include "cli/program_index.h"
+#include "cli/run_report.h"
 #include "cli/uninstall_scan.h"
 #include "force/forced_file.h"
 #include "frame/data_folder.h"
@@ -13,6 +16,7 @@
 #include "inventory/software_info.h"
 #include "platform/system_restore.h"
 #include "review/uninstall_log.h"
+#include "toolbars/toolbar_removal.h"
 #include "uninstall/built_in_uninstaller.h"
 #include "uninstall/uninstall_run.h"
 
@@ -56,6 +60,9 @@ std::wstring DescribeProgram(const MessageTexts& texts, const ProgramResult& res
             case UninstallOutcome::Path::NoEntry:
                 text += L"no such program";
                 break;
+            case UninstallOutcome::Path::NoQuietForm:
+                text += texts.Text(uninstall_message::kNoQuietUninstall) + L"; not started";
+                break;
             case UninstallOutcome::Path::BrandedToolbar:
                 text += L"toolbar removed directly";
                 break;
@@ -68,10 +75,11 @@ std::wstring DescribeProgram(const MessageTexts& texts, const ProgramResult& res
                     text += L"could not be started: " + StartFailureText(texts, outcome.startStatus) + L"\n    " +
                             outcome.command;
                 } else if (UninstallerFailed(outcome)) {
-                    text +=
-                        L"ran " + outcome.command + L"\n    failed (exit code " + ExitCodeText(outcome.exitCode) + L")";
+                    text += (outcome.quiet ? L"ran quietly " : L"ran ") + outcome.command +
+                            L"\n    failed (exit code " + ExitCodeText(outcome.exitCode) + L")";
                 } else {
-                    text += L"ran " + outcome.command + L"\n    " + WaitEndText(outcome.waitEnd);
+                    text += (outcome.quiet ? L"ran quietly " : L"ran ") + outcome.command + L"\n    " +
+                            WaitEndText(outcome.waitEnd);
                 }
                 break;
         }
@@ -93,6 +101,7 @@ bool GotStarted(const ProgramResult& result) {
         case UninstallOutcome::Path::FirefoxExtension:
             return true;
         case UninstallOutcome::Path::NoEntry:
+        case UninstallOutcome::Path::NoQuietForm:
             break;
     }
     return false;
@@ -103,13 +112,21 @@ bool WentThrough(const ProgramResult& result) { return GotStarted(result) && !Un
 
 // The indexes as typed, checked against the inventory: a message on stderr and false for the first bad one.
 // An index typed twice is uninstalled once, where it first appears.
-bool CheckIndexes(const std::vector<std::string>& typed, const TSoftwareInfo& inventory, const ConsoleStreams& console,
-                  std::vector<std::wstring>& jobs) {
-    for (const std::string& text : typed) {
-        const int index = ParseListedIndex(text, inventory, console);
-        if (index < 0) return false;
+bool CheckIndexes(const std::vector<std::string>& typed, const std::vector<std::string>& ids,
+                  const TSoftwareInfo& inventory, const ConsoleStreams& console, std::vector<std::wstring>& jobs) {
+    const auto add = [&jobs](int index) {
         const std::wstring job = std::to_wstring(index);
         if (std::find(jobs.begin(), jobs.end(), job) == jobs.end()) jobs.push_back(job);
+    };
+    for (const std::string& text : typed) {
+        const int index = ParseListedProgram(text, inventory, console);
+        if (index < 0) return false;
+        add(index);
+    }
+    for (const std::string& id : ids) {
+        const int index = ParseListedId(id, inventory, console);
+        if (index < 0) return false;
+        add(index);
     }
     return true;
 }
@@ -125,10 +142,14 @@ public:
 CLI::App* RegisterUninstallCommand(CLI::App& app, UninstallOptions& options) {
     CLI::App* command = app.add_subcommand(
         "uninstall", "Runs the programs' own uninstallers one after the other and waits for each (Standard mode).");
-    CLI::Option* indexes = command->add_option("INDEX", options.indexes, "Program indexes, as 'list' shows them");
+    CLI::Option* indexes =
+        command->add_option("INDEX", options.indexes, "Program indexes, as 'list' shows them, or their ids");
     CLI::Option* file =
         command->add_option("--file", options.file, "Remove this file by force instead (deleted now or at restart)");
     indexes->excludes(file);
+    // Kept apart from --file by the command: the help lists an option's exclusions in no fixed order once it has two.
+    command->add_option("--id", options.ids, "A program's id, as 'list --json' gives it (may be repeated)");
+    command->add_flag("--json", options.json, "The run as one JSON document on stdout; the text goes to stderr");
     CLI::Option* on = command->add_flag("--restore-point", options.restorePoint,
                                         "Create a restore point first (default: the stored choice)");
     CLI::Option* off = command->add_flag("--no-restore-point", options.noRestorePoint, "Create no restore point");
@@ -136,13 +157,28 @@ CLI::App* RegisterUninstallCommand(CLI::App& app, UninstallOptions& options) {
     command->add_flag("--yes", options.assumeYes, "Do not ask for confirmation");
     CLI::Option* scan = command->add_flag("--scan", options.scan, "Then scan for what the programs left behind");
     command->add_flag("--clean", options.clean, "And delete everything the scan found")->needs(scan);
+    // Kept apart from --file and --restore-point by the command, as --id is.
+    command->add_flag(
+        "--quiet", options.quiet,
+        "Run each program's quiet uninstall, with no restore point; a program with none known is not started");
     return command;
 }
 
-int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServices& services,
-                           const UninstallOptions& options, const ConsoleStreams& console) {
+namespace {
+
+// The run; report (may be null) receives what the JSON document tells.
+int RunUninstall(const Platform& platform, const UninstallCommandServices& services, const UninstallOptions& options,
+                 const ConsoleStreams& console, UninstallRunReport* report) {
     const bool forcedFile = !options.file.empty();
-    if (!forcedFile && options.indexes.empty()) {
+    if (forcedFile && !options.ids.empty()) {
+        console.err(L"give either programs (INDEX, --id ID) or --file PATH\n");
+        return 2;
+    }
+    if (options.quiet && (forcedFile || options.restorePoint)) {
+        console.err(L"--quiet goes with neither --file nor --restore-point\n");
+        return 2;
+    }
+    if (!forcedFile && options.indexes.empty() && options.ids.empty()) {
         console.err(L"uninstall needs at least one INDEX or --file PATH\n");
         return 2;
     }
@@ -152,17 +188,22 @@ int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServi
     if (forcedFile) {
         jobs.push_back(WideFromUtf8(options.file));
         if (!platform.files.FileExists(jobs.front())) {
-            console.err(L"no such file: " + jobs.front() + L"\n");
-            return 1;
+            // A path that names nothing is a wrong argument, as scan --path has it.
+            console.err(MissingPathMessage(MissingPath::File, jobs.front()));
+            return 2;
         }
         // The desktop's forced uninstall asks the same question.
         if (!IsForcedFileAllowed(platform, jobs.front())) {
             console.err(L"refused: " + jobs.front() +
                         L": a forced uninstall never removes a file in the Windows folder or another protected "
                         L"folder (give the file's full path)\n");
+            if (report) {
+                report->refused =
+                    L"a forced uninstall never removes a file in the Windows folder or another protected folder";
+            }
             return 1;
         }
-    } else if (!CheckIndexes(options.indexes, inventory, console, jobs)) {
+    } else if (!CheckIndexes(options.indexes, options.ids, inventory, console, jobs)) {
         return 2;
     }
 
@@ -171,6 +212,7 @@ int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServi
         std::wstring answer;
         if (!console.readLine || !console.readLine(answer) || !IsYes(answer)) {
             console.out(L"Nothing uninstalled.\n");
+            if (report) report->declined = true;
             return 1;
         }
     }
@@ -178,7 +220,7 @@ int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServi
     const std::wstring dataFolder = GetDataFolder(platform);
     UninstallLog log(platform, dataFolder);
     NoMessagePump pump;  // the console has no queue to keep alive
-    NoToolbarCleanup toolbars;
+    ToolbarRemoval toolbars(platform, pump);
     NoSystemRestore noRestore;
     SystemRestore& restore = services.systemRestore ? *services.systemRestore : noRestore;
     BuiltInUninstaller uninstaller(platform, inventory.Records(), pump, toolbars);
@@ -187,7 +229,7 @@ int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServi
     bool restorePoint = run.CreateRestorePointChecked();
     if (options.restorePoint) restorePoint = true;
     if (options.noRestorePoint) restorePoint = false;
-    run.ChooseForThisRun(/*standardMode=*/!options.scan, restorePoint);
+    run.ChooseForThisRun(/*standardMode=*/!options.scan, restorePoint && !options.quiet);
 
     const std::wstring restoreFinished = run.Texts().Text(uninstall_message::kCreateRPFinish);
     const std::wstring restoreFailed = run.Texts().Text(uninstall_message::kCreateRPFailed);
@@ -197,16 +239,25 @@ int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServi
         if (caption == restoreFinished || caption == restoreFailed || caption == restoreSkipped) {
             console.out(caption + L"\n");
         }
+        if (report && caption == restoreFinished) report->restorePoint = "Created";
+        if (report && caption == restoreFailed) report->restorePoint = "Failed";
     });
+    if (report) {
+        report->restorePointRequested = run.CreateRestorePointChecked();
+        report->restorePoint = report->restorePointRequested ? "NotReached" : "NotRequested";
+    }
     int programs = 0;
     int notThrough = 0;
     run.SetProgramObserver([&](const ProgramResult& result) {
         ++programs;
         if (!WentThrough(result)) ++notThrough;
         console.out(DescribeProgram(run.Texts(), result));
+        if (report) report->programs.push_back(MakeProgramRunReport(result, inventory, run.Texts()));
     });
 
-    run.SetJobList(&jobs, forcedFile ? job_kind::kForcedFile : job_kind::kPrograms);
+    run.SetJobList(&jobs, forcedFile      ? job_kind::kForcedFile
+                          : options.quiet ? job_kind::kQuietPrograms
+                                          : job_kind::kPrograms);
     run.Show();
     {
         ScopedInterruptHandler onCtrlC(services.interrupt, [&run] { run.CancelWait(); });
@@ -215,9 +266,14 @@ int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServi
 
     if (run.Cancelled()) {
         console.out(L"Cancelled: the remaining programs were not started and nothing was written to the log.\n");
+        if (report) report->cancelled = true;
         return 1;
     }
     const std::wstring logPath = log.LogFilePath(platform.system.GetLocalTime());
+    if (report) {
+        report->logFile = logPath;
+        report->logWritten = run.LogWritten();
+    }
     console.out(run.FinishedText() + (run.LogWritten() ? L" Log: " : L" Log: could not be written: ") + logPath +
                 L"\n");
     if (notThrough > 0) {
@@ -227,9 +283,23 @@ int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServi
     const int uninstallCode = programs > 0 && notThrough == 0 ? 0 : 1;
     if (!options.scan) return uninstallCode;
     // Scanned even when no uninstaller started: what it would have removed is still there.
-    const int scanCode =
-        ScanAfterUninstall(platform, inventory, run, options.clean, options.assumeYes, services.interrupt, console);
+    nlohmann::ordered_json scanJson;
+    const int scanCode = ScanAfterUninstall(platform, inventory, run, options.clean, options.assumeYes,
+                                            services.interrupt, console, &scanJson);
+    if (report) report->scan = std::move(scanJson);
     return uninstallCode != 0 ? uninstallCode : scanCode;
+}
+
+}  // namespace
+
+int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServices& services,
+                           const UninstallOptions& options, const ConsoleStreams& console) {
+    if (!options.json) return RunUninstall(platform, services, options, console, nullptr);
+    UninstallRunReport report;
+    const int exitCode = RunUninstall(platform, services, options, HumanStreams(console, true), &report);
+    // A wrong argument is told on stderr alone: there was no run to report.
+    if (exitCode != 2) WriteJsonDocument(console, UninstallRunReportJson(report, exitCode));
+    return exitCode;
 }
 
 }  // namespace zentu

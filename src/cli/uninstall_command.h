@@ -28,15 +28,19 @@ struct UninstallOptions {
     bool assumeYes = false;            // --yes
     bool scan = false;                 // --scan: Advanced mode, the Powerful Scan afterwards (cli/uninstall_scan.h)
     bool clean = false;                // --clean: and everything it found deleted
+    bool quiet = false;                // --quiet: each program's quiet form, no restore point (job kind 2)
+    std::vector<std::string> ids;      // --id: programs by their ids, after the indexes
+    bool json = false;                 // --json: the run as one JSON document (cli/run_report.h)
 };
 
 // Adds the subcommand to the console's parser; the options are filled when it parses.
 CLI::App* RegisterUninstallCommand(CLI::App& app, UninstallOptions& options);
 
-// Exit codes: 0 the run went through; 1 declined, cancelled, a file that is missing or may not be removed by
-// force, or an uninstaller that could not be started or ended with a failure code, or with --clean a program
-// still installed after its uninstaller (left whole); 2 wrong arguments or an
-// index out of range.
+// Exit codes: 0 the run went through; 1 declined, cancelled, a file that may not be removed by force, or an
+// uninstaller that could not be started or ended with a failure code, or with --clean a program still
+// installed after its uninstaller (left whole), or with --quiet a program with no quiet uninstall known (not
+// started); 2 wrong arguments: an index or id that is not a listed program or
+// a --file that does not exist (then no JSON document is written).
 int RunUninstallCliCommand(const Platform& platform, const UninstallCommandServices& services,
                            const UninstallOptions& options, const ConsoleStreams& console);
 

@@ -112,7 +112,8 @@ def results(out_dir, prefix):
     for name, text in (("notanumber", "not a program index"), ("outofrange", "out of range")):
         check(exit_code(out_dir, name + ".rc") == 2, f"{name}: exit code {read(out_dir, name + '.rc')!r}")
         check(text in read(out_dir, name + ".err"), f"{name}: stderr {read(out_dir, name + '.err')!r}")
-    check(exit_code(out_dir, "nofile.rc") == 1, "a missing --file must give exit code 1")
+    # A missing file is a wrong argument, as a missing --path is for scan.
+    check(exit_code(out_dir, "nofile.rc") == 2, "a missing --file must give exit code 2")
 
     after = [entry.get("DisplayName") for entry in listing(out_dir, "after.json")]
     check(SLOW not in after, "the NSIS app is still listed")

@@ -77,7 +77,11 @@ TEST_F(ListCommandTest, JsonHasIndexThenEveryRecordFieldInRecordOrder) {
                                                "IsSystemComponent",
                                                "ToolbarClassId",
                                                "ToolbarFile",
-                                               "Readme"};
+                                               "Readme",
+                                               "Id",
+                                               "Root",
+                                               "View",
+                                               "InstallDateIso"};
     const CliOutcome outcome = RunCliOn(fake, {L"list", L"--json"});
     const auto list = nlohmann::ordered_json::parse(Utf8FromWide(outcome.out), nullptr, false);
     ASSERT_TRUE(list.is_array());

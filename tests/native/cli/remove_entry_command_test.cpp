@@ -109,7 +109,7 @@ TEST_F(RemoveEntryCommandTest, AFoldedDuplicateIsNotRemovable) {
     const int hidden = IndexOf(L"Delta Sync", true);
     ASSERT_GE(hidden, 0);
     const CliOutcome outcome = RunCliOn(fake, {L"remove-entry", std::to_wstring(hidden), L"--yes"});
-    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.exitCode, 2);  // not a row of the list: a wrong argument, as in every command
     EXPECT_EQ(Lines(outcome.err).size(), 1u);
     EXPECT_NE(outcome.err.find(L"not shown"), std::wstring::npos) << Utf8FromWide(outcome.err);
     EXPECT_TRUE(fake.registry.KeyExists(RootKey::LocalMachine, kUninstall + L"DeltaSync", RegView::Wow64_64));
@@ -161,7 +161,9 @@ TEST_F(RemoveEntryCommandTest, TheCountIsOnePastTheLastIndex) {
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_NE(outcome.err.find(L"valid indexes are 0 to " + std::to_wstring(count - 1)), std::wstring::npos)
         << Utf8FromWide(outcome.err);
-    EXPECT_EQ(RunCliOn(fake, {L"remove-entry", std::to_wstring(count - 1), L"--yes"}).exitCode == 2, false);
+    // The last index is inside the inventory (here a folded duplicate, which is refused for that reason alone).
+    const CliOutcome last = RunCliOn(fake, {L"remove-entry", std::to_wstring(count - 1), L"--yes"});
+    EXPECT_EQ(last.err.find(L"out of range"), std::wstring::npos) << Utf8FromWide(last.err);
 }
 
 TEST(RemoveEntryIndexTest, LeadingZerosAreDecimalAsTheListShowsThem) {

@@ -81,10 +81,12 @@ TEST_F(ScanCleanCommandTest, ScanJsonCarriesEveryFieldOfEachItem) {
                                       [](const auto& item) { return item["ValueName"] == "AlphaTray"; });
     ASSERT_NE(runItem, registry["items"].end());
     nlohmann::json expected;
+    expected["Text"] = Utf8FromWide(kRunLine);
     expected["text"] = Utf8FromWide(kRunLine);
     expected["Kind"] = 0;
     expected["IsX64"] = false;
     expected["RootKey"] = 0x80000002u;
+    expected["RootKeyName"] = "HKEY_LOCAL_MACHINE";
     expected["KeyPath"] = Utf8FromWide(kRun);
     expected["ValueName"] = "AlphaTray";
     expected["ValueData"] = "C:\\Program Files (x86)\\Alpha\\tray.exe";
@@ -99,6 +101,7 @@ TEST_F(ScanCleanCommandTest, ScanJsonCarriesEveryFieldOfEachItem) {
     EXPECT_EQ(exe["FileKind"], 1);
     EXPECT_EQ(exe["FileSize"], 1);
     EXPECT_EQ(exe["RootKey"], 0);
+    EXPECT_EQ(exe["RootKeyName"], "");
     EXPECT_EQ(exe["KeyPath"], "");
     EXPECT_EQ(files["items"][0]["FileKind"], 0);
 }

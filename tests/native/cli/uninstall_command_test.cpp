@@ -93,6 +93,21 @@ protected:
     TestInterrupt interrupt;
 };
 
+TEST_F(UninstallCommandTest, QuietRunsEachKnownQuietFormWithoutRestorePointAndStartsNoOther) {
+    // Alpha's uninstaller is no engine's (the fake has no file for it); Gamma is a Windows Installer product.
+    const Outcome outcome = Run({IndexOf(L"Gamma Runtime"), IndexOf(L"Alpha Editor"), L"--quiet", L"--yes"});
+
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_EQ(Commands(),
+              std::vector<std::wstring>{std::wstring(L"MsiExec.exe /X") + testing_cli::kMsiCode + L" /qn /norestart"});
+    EXPECT_TRUE(restore.requests().empty());
+    EXPECT_NE(outcome.out.find(L"[Gamma Runtime] ran quietly MsiExec.exe /X"), std::wstring::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find(L"[Alpha Editor] no quiet uninstall known; not started; ended"), std::wstring::npos)
+        << outcome.out;
+    EXPECT_NE(Log().find("\r\n[Alpha Editor]\r\nOperation:Quiet Uninstall not started: no quiet uninstall known\r\n"),
+              std::string::npos);
+}
+
 TEST_F(UninstallCommandTest, RunsTheProgramsUninstallerWithARestorePointAndLogsIt) {
     fake.processes.AddScript(kAlphaUninstaller, AlphaRemovingItsKey());
     const Outcome outcome = Run({IndexOf(L"Alpha Editor"), L"--yes"});
@@ -225,6 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentsCase{"OneBadAmongGood", {L"0", L"x", L"--yes"}, L"'x' is not a program index"},
         BadArgumentsCase{"BothRestoreFlags", {L"0", L"--restore-point", L"--no-restore-point"}, nullptr},
         BadArgumentsCase{"IndexAndFile", {L"0", L"--file", L"C:\\x.exe"}, nullptr},
+        BadArgumentsCase{"QuietWithRestorePoint",
+                         {L"0", L"--quiet", L"--restore-point"},
+                         L"--quiet goes with neither --file nor --restore-point"},
+        BadArgumentsCase{"QuietWithFile",
+                         {L"--file", L"C:\\x.exe", L"--quiet"},
+                         L"--quiet goes with neither --file nor --restore-point"},
         BadArgumentsCase{"UnknownFlag", {L"0", L"--force"}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -393,7 +414,7 @@ TEST_F(ForcedFileCommandTest, AFileInTheWindowsFolderIsRefusedAndStays) {
 
 TEST_F(ForcedFileCommandTest, AMissingFileIsReportedAndNothingHappens) {
     const Outcome outcome = Run({L"--file", kFile, L"--yes"});
-    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.exitCode, 2);  // a wrong argument, as a missing folder is to scan --path
     EXPECT_NE(outcome.err.find(L"no such file"), std::wstring::npos);
     EXPECT_TRUE(restore.requests().empty());
 }

@@ -1,6 +1,8 @@
-// The console's uninstall on the real system: forced removal refuses system files, outcomes as they are.
+// The console's uninstall on the real system: forced removal refuses system files, a missing file is a wrong
+// argument, outcomes as they are.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,32 @@ TEST(Win32ConsoleUninstallTest, AForcedUninstallRefusesASystemFileAndLeavesItAnd
     }
     EXPECT_TRUE(FileExists(system32));
     EXPECT_TRUE(FileExists(syswow64));
+}
+
+TEST(Win32ConsoleArgumentsTest, AMissingFileOrFolderIsAWrongArgumentInEveryCommand) {
+    Win32Platform win32;
+    const std::wstring scratch = win32_test::NewScratchFolder(L"ZentuMissing");
+    const std::wstring goneFile = scratch + L"\\gone.exe";          // its folder exists
+    const std::wstring goneFolder = scratch + L"\\gone\\gone.exe";  // its folder does not
+    const struct {
+        std::vector<std::wstring> args;
+        std::wstring err;
+    } cases[] = {
+        {{L"uninstall", L"--file", goneFile, L"--yes", L"--no-restore-point"},
+         L"no such file: " + goneFile + L" (give the file's full path)\n"},
+        {{L"uninstall", L"--file", goneFolder, L"--yes", L"--no-restore-point"},
+         L"no such file: " + goneFolder + L" (give the file's full path)\n"},
+        {{L"scan", L"--path", goneFolder}, L"no such folder: " + scratch + L"\\gone\\ (give the file's full path)\n"},
+        {{L"clean", L"--path", goneFolder, L"--yes"},
+         L"no such folder: " + scratch + L"\\gone\\ (give the file's full path)\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunConsole(win32, c.args);
+        EXPECT_EQ(run.exitCode, 2) << Utf8FromWide(c.args.front());
+        EXPECT_EQ(run.err, c.err) << Utf8FromWide(c.args.front());
+        EXPECT_EQ(run.out, L"") << Utf8FromWide(c.args.front());
+    }
+    ::RemoveDirectoryW(scratch.c_str());
 }
 
 class Win32ConsoleOutcomeTest : public ::testing::Test {
@@ -135,6 +163,50 @@ TEST_F(Win32ConsoleOutcomeTest, FailedCrashedAndMissingUninstallersAreReportedAn
         const std::string log = LogOf(run);
         EXPECT_NE(log.find("[" + Utf8FromWide(c.name) + "]\r\n" + c.logged), std::string::npos) << log;
     }
+}
+
+// A script's road on the real registry: list --json gives the program's id, and scan --id takes it.
+TEST_F(Win32ConsoleOutcomeTest, AnIdFromListJsonScansThatProgram) {
+    const std::wstring folder = win32_test::NewScratchFolder(L"ZentuIdScan");
+    const std::wstring name = win32_test::UniqueName(L"Zentu Id Program");
+    AddEntry(name, L"\"" + folder + L"\\uninst.exe\"", REG_SZ);
+    const std::wstring keyName = keys_.back().substr(keys_.back().find_last_of(L'\\') + 1);
+    HKEY entry = nullptr;
+    ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, keys_.back().c_str(), 0, KEY_SET_VALUE, &entry), ERROR_SUCCESS);
+    ::RegSetValueExW(entry, L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                     static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+    ::RegCloseKey(entry);
+    const std::wstring leftover = folder + L"\\settings.dat";
+    win32.platform().files.WriteWholeFile(leftover, "x");
+
+    const CliRun list = RunConsole(win32, {L"list", L"--json"});
+    ASSERT_EQ(list.exitCode, 0) << Utf8FromWide(list.err);
+    const auto records = nlohmann::json::parse(Utf8FromWide(list.out), nullptr, false);
+    ASSERT_TRUE(records.is_array()) << Utf8FromWide(list.out);
+    std::string id;
+    for (const auto& record : records) {
+        if (record["DisplayName"] == Utf8FromWide(name)) id = record["Id"].get<std::string>();
+    }
+    // Per user, read in the view the list was read in: HKCU32 or HKCU64, then the key's name.
+    ASSERT_TRUE(id == "HKCU32\\" + Utf8FromWide(keyName) || id == "HKCU64\\" + Utf8FromWide(keyName)) << id;
+
+    const CliRun scan = RunConsole(win32, {L"scan", L"--id", WideFromUtf8(id), L"--json"});
+    ASSERT_EQ(scan.exitCode, 0) << Utf8FromWide(scan.err);
+    const auto tree = nlohmann::json::parse(Utf8FromWide(scan.out), nullptr, false);
+    ASSERT_TRUE(tree.is_array()) << Utf8FromWide(scan.out);
+    ASSERT_EQ(tree.size(), 1u) << Utf8FromWide(scan.out);
+    EXPECT_EQ(tree[0]["Id"], id);
+    EXPECT_EQ(tree[0]["Text"].get<std::string>().rfind(Utf8FromWide(name) + "(", 0), 0u) << tree[0]["Text"];
+    EXPECT_GE(tree[0]["Counts"]["Files"].get<int>(), 1) << tree.dump(1);         // settings.dat
+    EXPECT_GE(tree[0]["Counts"]["RegistryKeys"].get<int>(), 1) << tree.dump(1);  // its uninstall key
+
+    const CliRun unknown = RunConsole(win32, {L"scan", L"--id", WideFromUtf8(id) + L"_gone", L"--json"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.err, L"no program has the id '" + WideFromUtf8(id) + L"_gone' (see 'zentu-cli list --json')\n");
+    EXPECT_EQ(unknown.out, L"");
+
+    ::DeleteFileW(leftover.c_str());
+    ::RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace
