@@ -14,10 +14,12 @@ DetailsPane MakeDetailsPane(const SoftwareListItem* selected) {
     details.version = selected->subItems[2];
     details.publisher = selected->subItems[3];
     details.helpInfo = selected->subItems[4];
+    // A field without a value is left out with its caption; "-" is how a record says it has no help link.
+    if (details.helpInfo == L"-") details.helpInfo.clear();
     details.showVersion = !details.version.empty();
     details.showPublisher = !details.publisher.empty();
     details.showHelpInfo = !details.helpInfo.empty();
-    details.helpIsLink = details.showHelpInfo && details.helpInfo != L"-";
+    details.helpIsLink = details.showHelpInfo;
     details.imageIndex = selected->imageIndex;
     return details;
 }
@@ -56,7 +58,7 @@ void MainPresenter::SelectCategory(int index) {
     if (loadedViewCode_ != viewCode) {
         loadedViewCode_ = viewCode;
         FillList(L"");
-        UpdateListHeader();  // the count first: a new caption may take the sort arrow away
+        UpdateListHeader();
     } else {
         SetCountCaption();
     }
@@ -102,7 +104,9 @@ void MainPresenter::SortView() {
     // Read once per sort: a date comparison runs for every pair of rows.
     sortFormats_ = system_.GetLocaleFormats();
     sortNow_ = Now(system_);
-    view_.SortList();
+    view_.Programs().Sort([this](const SoftwareListItem& a, const SoftwareListItem& b) { return CompareItems(a, b); },
+                          sortOrder_);
+    ShowList();
 }
 
 void MainPresenter::UpdateListHeader() {
@@ -112,12 +116,32 @@ void MainPresenter::UpdateListHeader() {
 
 void MainPresenter::SetCountCaption() {
     std::wstring caption = messages_.Text(main_message::kSoftwareFormat);
-    ReplaceAll(caption, L"%d", std::to_wstring(view_.ListItemCount()));
+    ReplaceAll(caption, L"%d", std::to_wstring(view_.Programs().ShownCount()));
     view_.SetNameColumnCaption(caption);
 }
 
+std::wstring MainPresenter::EmptyListText() const {
+    if (view_.Programs().ShownCount() > 0) return L"";
+    if (searchText_.empty()) return messages_.Text(main_message::kNoProgramsInView);
+    std::wstring text = messages_.Text(main_message::kNoProgramsMatch);
+    ReplaceAll(text, L"%s", searchText_);
+    return text;
+}
+
+void MainPresenter::ShowList() {
+    view_.SetEmptyListText(EmptyListText());
+    view_.ShowPrograms(sortOrder_);
+}
+
 void MainPresenter::FillList(const std::wstring& searchText) {
-    if (inventory_) inventory_->FillView(&view_.ListSink(), loadedViewCode_, searchText);
+    // The view's rows are built once; a search only filters them.
+    if (inventory_) inventory_->FillView(&view_.Programs(), loadedViewCode_, L"");
+    FilterList(searchText);
+}
+
+void MainPresenter::FilterList(const std::wstring& searchText) {
+    searchText_ = searchText;
+    view_.Programs().Filter(searchText);
 }
 
 void MainPresenter::SearchEnter(const std::wstring& text) {
@@ -152,14 +176,14 @@ void MainPresenter::SearchKeyUp(int keyCode, const std::wstring& text) {
     } else {
         view_.ShowSearchClearButton(!current.empty());
     }
-    FillList(TrimBlanks(current));
+    FilterList(TrimBlanks(current));
     UpdateListHeader();
 }
 
 void MainPresenter::SearchClearClick() {
     view_.FocusSearch();
     view_.SetSearchText(L"");
-    FillList(L"");
+    FilterList(L"");
     view_.ShowSearchClearButton(false);
     UpdateListHeader();
 }

@@ -87,6 +87,9 @@ public:
     int CompareItems(const SoftwareListItem& a, const SoftwareListItem& b) const;
     // The header's count caption and the view's default sort again (UpdateListHeader).
     void UpdateListHeader();
+    // What the list area says while no row is shown: no program in the view, or none matching the search;
+    // empty while rows are shown.
+    std::wstring EmptyListText() const;
 
     // Search box events; text is what the box holds at that moment.
     void SearchEnter(const std::wstring& text);
@@ -120,11 +123,14 @@ public:
     // Refresh: collects the programs afresh and refills the current category; nothing once closing.
     void Refresh();
     void SetClosing() { closing_ = true; }
+    bool Closing() const { return closing_; }
 
 private:
     void FillList(const std::wstring& searchText);
+    void FilterList(const std::wstring& searchText);
     void SortView();
     void SetCountCaption();
+    void ShowList();
 
     MainView& view_;
     const MessageTexts& messages_;
@@ -132,7 +138,8 @@ private:
     TSoftwareInfo* inventory_ = nullptr;
     int categoryIndex_ = 0;
     int hoveredIndex_ = -1;
-    int loadedViewCode_ = 0;  // 0: no view loaded, the next selection refills
+    int loadedViewCode_ = 0;   // 0: no view loaded, the next selection refills
+    std::wstring searchText_;  // the trimmed text the list is filtered by
     ListSortOrder sortOrder_;
     LocaleFormats sortFormats_;
     TDateTime sortNow_ = 0;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "inventory/software_info.h"
+#include "mainview/list_compare.h"
+#include "mainview/program_list.h"
 
 namespace zentu {
 
@@ -21,7 +23,7 @@ struct DetailsPane {
     bool showVersion = false;  // each value shows with its caption only when it is not empty
     bool showPublisher = false;
     bool showHelpInfo = false;
-    bool helpIsLink = false;  // underlined with a hand cursor, unless it is "-"
+    bool helpIsLink = false;  // underlined with a hand cursor
     int32_t imageIndex = 0;
 };
 
@@ -31,11 +33,13 @@ public:
     MainView(const MainView&) = delete;
     MainView& operator=(const MainView&) = delete;
 
-    // The list that FillView fills and the analysis rewrites.
-    virtual SoftwareListSink& ListSink() = 0;
-    virtual size_t ListItemCount() const = 0;
-    // Re-sorts the rows with the presenter's CompareItems and shows the arrow on its sort column.
-    virtual void SortList() = 0;
+    // The rows that FillView fills, the presenter sorts and filters and the analysis rewrites.
+    virtual ProgramList& Programs() = 0;
+    // The shown rows changed (a fill, a search, a sort): the list takes their count, repaints what it shows,
+    // keeps the selection on its program and shows the arrow of the order on its column.
+    virtual void ShowPrograms(const ListSortOrder& order) = 0;
+    // What the list area says while it shows no row.
+    virtual void SetEmptyListText(const std::wstring& text) = 0;
     virtual void ClearListSelection() = 0;
     virtual void FocusList() = 0;
     virtual void SetNameColumnCaption(const std::wstring& caption) = 0;

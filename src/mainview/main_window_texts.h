@@ -38,6 +38,8 @@ inline constexpr wchar_t kFreeDownload[] = L"M_FreeDownload";
 inline constexpr wchar_t kNewVersion[] = L"M_NewVersion";
 inline constexpr wchar_t kFile[] = L"M_File";
 inline constexpr wchar_t kRegistry[] = L"M_Registry";
+inline constexpr wchar_t kNoProgramsInView[] = L"M_NoProgramsInView";
+inline constexpr wchar_t kNoProgramsMatch[] = L"M_NoProgramsMatch";  // %s: the search text
 }  // namespace main_message
 
 inline MessageTexts DefaultMainMessages() {
@@ -75,6 +77,8 @@ inline MessageTexts DefaultMainMessages() {
                             {kNewVersion, L"New version of Zentu Uninstaller is available. Download it now?"},
                             {kFile, L"File"},
                             {kRegistry, L"Registry"},
+                            {kNoProgramsInView, L"No programs in this view."},
+                            {kNoProgramsMatch, L"No programs match \"%s\""},
                         });
 }
 
@@ -101,6 +105,7 @@ inline constexpr wchar_t kColumnName[] = L"ListView_SoftwareList.Columns[0].Capt
 inline constexpr wchar_t kColumnSize[] = L"ListView_SoftwareList.Columns[1].Caption";
 inline constexpr wchar_t kColumnDate[] = L"ListView_SoftwareList.Columns[2].Caption";
 inline constexpr wchar_t kMenuUninstall[] = L"PopMenu_Uninstall.Caption";
+inline constexpr wchar_t kMenuUninstallQuietly[] = L"PopMenu_UninstallQuietly.Caption";
 inline constexpr wchar_t kMenuRemoveEntry[] = L"PopMenu_RemoveEntry.Caption";
 inline constexpr wchar_t kMenuRefresh[] = L"PopMenu_Refresh.Caption";
 inline constexpr wchar_t kMenuViewStyle[] = L"PopMenu_ViewStyle.Caption";
@@ -150,6 +155,7 @@ inline MessageTexts DefaultMainCaptions() {
             {kColumnSize, L"Size"},
             {kColumnDate, L"Install Date"},
             {kMenuUninstall, L"Uninstall"},
+            {kMenuUninstallQuietly, L"Uninstall quietly"},
             {kMenuRemoveEntry, L"Remove Entry"},
             {kMenuRefresh, L"Refresh"},
             {kMenuViewStyle, L"View Style"},

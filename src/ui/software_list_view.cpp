@@ -47,6 +47,7 @@ bool SoftwareListView::Create(HWND parent, int controlId, HIMAGELIST smallImages
     // A virtual list keeps no check marks: the control asks for them with the texts.
     ListView_SetCallbackMask(list_, LVIS_STATEIMAGEMASK);
     ::SetWindowSubclass(list_, &SoftwareListView::ListProcedure, kListSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    programs_.SetRowChangedHandler([this](int position) { RedrawPosition(position); });
     if (smallImages) ListView_SetImageList(list_, smallImages, LVSIL_SMALL);
     const int widths[] = {scale(kNameMinimumWidth), scale(kSizeWidth), scale(kDateWidth)};
     for (int column = 0; column < 3; ++column) {
@@ -74,34 +75,43 @@ bool SoftwareListView::HandleNotify(NMHDR& header, LRESULT& answer) noexcept {
         case LVN_DELETEALLITEMS:
             answer = TRUE;  // no LVN_DELETEITEM for each row
             return true;
+        case LVN_ITEMCHANGED: {
+            const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+            if (!syncingSelection_ && (change.uChanged & LVIF_STATE) &&
+                ((change.uNewState ^ change.uOldState) & LVIS_SELECTED)) {
+                programs_.SelectPosition(ListView_GetNextItem(list_, -1, LVNI_SELECTED));
+            }
+            return false;
+        }
         default:
             return false;
     }
 }
 
 void SoftwareListView::AnswerDisplayInfo(LVITEMW& item) const noexcept {
-    if (item.iItem < 0 || static_cast<size_t>(item.iItem) >= order_.size()) {
+    const SoftwareListItem* row = programs_.ShownRow(item.iItem);
+    if (!row) {
         if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) item.pszText[0] = L'\0';
         return;
     }
-    const uint32_t rowIndex = order_[static_cast<size_t>(item.iItem)];
-    const SoftwareListItem& row = rows_[rowIndex];
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-        const std::wstring* text = ColumnText(row, item.iSubItem);
+        const std::wstring* text = ColumnText(*row, item.iSubItem);
         const size_t length = text ? std::min(text->size(), static_cast<size_t>(item.cchTextMax - 1)) : 0;
         if (text) std::copy_n(text->c_str(), length, item.pszText);
         item.pszText[length] = L'\0';
     }
-    if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0) item.iImage = row.imageIndex;
+    if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0) item.iImage = row->imageIndex;
     if ((item.mask & LVIF_STATE) && (item.stateMask & LVIS_STATEIMAGEMASK)) {
         item.state &= ~LVIS_STATEIMAGEMASK;
-        if (checkBoxes_) item.state |= INDEXTOSTATEIMAGEMASK(checked_[rowIndex] ? kCheckedImage : kUncheckedImage);
+        if (checkBoxes_) {
+            item.state |= INDEXTOSTATEIMAGEMASK(programs_.IsChecked(item.iItem) ? kCheckedImage : kUncheckedImage);
+        }
     }
 }
 
 int SoftwareListView::FindCaption(const NMLVFINDITEMW& find) const noexcept {
     const LVFINDINFOW& wanted = find.lvfi;
-    const int count = static_cast<int>(order_.size());
+    const int count = static_cast<int>(programs_.ShownCount());
     if (!(wanted.flags & (LVFI_STRING | LVFI_PARTIAL)) || !wanted.psz || count == 0) return -1;
     const int wantedLength = static_cast<int>(::lstrlenW(wanted.psz));
     const bool prefix = (wanted.flags & LVFI_PARTIAL) != 0;
@@ -112,7 +122,7 @@ int SoftwareListView::FindCaption(const NMLVFINDITEMW& find) const noexcept {
             if (!(wanted.flags & LVFI_WRAP)) break;
             position -= count;
         }
-        const std::wstring& caption = rows_[order_[static_cast<size_t>(position)]].caption;
+        const std::wstring& caption = programs_.ShownRow(position)->caption;
         const int length = static_cast<int>(caption.size());
         if (prefix ? length >= wantedLength && SameText(caption.c_str(), wantedLength, wanted.psz, wantedLength)
                    : SameText(caption.c_str(), length, wanted.psz, wantedLength)) {
@@ -122,191 +132,99 @@ int SoftwareListView::FindCaption(const NMLVFINDITEMW& find) const noexcept {
     return -1;
 }
 
-// The control learns of a fill's rows once, by their count at EndUpdate, and paints later from the message
-// loop, so nothing paints half-way and no WM_SETREDRAW is needed (turning redraw back on costs ~10 ms in Wine).
-void SoftwareListView::BeginUpdate(size_t /*capacity*/) {
-    // The rows come in one vector (AddItems), so no room is prepared here.
-    ++updateDepth_;
-}
-
-void SoftwareListView::EndUpdate() {
-    if (updateDepth_ > 0) --updateDepth_;
-    ShowAddedRows();
+void SoftwareListView::ShowRows(const ListSortOrder& order) noexcept {
+    // A new count with these flags keeps the scroll position and leaves the repaint to us: a count reset
+    // would lay the whole control out again (~10 ms in Wine for every keystroke).
+    const int count = static_cast<int>(programs_.ShownCount());
+    const bool countChanged = ListView_GetItemCount(list_) != count;
+    if (countChanged) SetCountQuietly(count);
+    // The selection belongs to a program: the control's follows it to its new position.
+    const int wanted = programs_.SelectedPosition();
+    syncingSelection_ = true;
+    for (const UINT state : {LVNI_SELECTED, LVNI_FOCUSED}) {
+        for (int position = ListView_GetNextItem(list_, -1, state); position >= 0 && position != wanted;
+             position = ListView_GetNextItem(list_, -1, state)) {
+            ListView_SetItemState(list_, position, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            if (ListView_GetNextItem(list_, -1, state) == position) break;  // the control kept it
+        }
+    }
+    if (wanted >= 0) ListView_SetItemState(list_, wanted, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    syncingSelection_ = false;
+    if (wanted >= 0) {
+        ListView_EnsureVisible(list_, wanted, FALSE);
+    } else if (countChanged && count > 0 && ListView_GetTopIndex(list_) > 0) {
+        ListView_EnsureVisible(list_, 0, FALSE);  // other rows: shown from the first
+    }
+    // Only the client area, which is what the control shows.
     ::InvalidateRect(list_, nullptr, TRUE);
+    ShowSortArrow(order);
+    if (!programs_.SelectedRow() && clearedHandler_) clearedHandler_();
 }
 
-void SoftwareListView::Clear() {
-    // The count stays until the fill's rows are in: going through zero would hide the scroll bar and show it
-    // again, a new layout of the control each time (~10 ms in Wine).
-    ClearSelection();
-    // Freeing thousands of rows' strings costs as much as making them: the next fill writes over them.
+// The control updates its scroll bars for a new count, and Wine draws every update of a bar at once (~4 ms
+// each, ~19 ms a count): the count is set while the control counts as hidden, then its bar is drawn once.
+void SoftwareListView::SetCountQuietly(int count) noexcept {
+    constexpr LONG_PTR kBars = WS_VSCROLL | WS_HSCROLL;
+    const LONG_PTR style = ::GetWindowLongPtrW(list_, GWL_STYLE);
+    const bool visible = (style & WS_VISIBLE) != 0;
+    // The default handling clears WS_VISIBLE without telling the control, whose own redraw flag stays on.
+    if (visible) ::DefWindowProcW(list_, WM_SETREDRAW, FALSE, 0);
+    ListView_SetItemCountEx(list_, count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    if (!visible) return;
+    ::DefWindowProcW(list_, WM_SETREDRAW, TRUE, 0);
+    const LONG_PTR bars = ::GetWindowLongPtrW(list_, GWL_STYLE) & kBars;
+    if (bars != (style & kBars)) {
+        ::RedrawWindow(list_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);  // a bar came or went
+    } else if (bars & WS_VSCROLL) {
+        SCROLLINFO bar{};
+        bar.cbSize = sizeof bar;
+        bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        if (::GetScrollInfo(list_, SB_VERT, &bar)) ::SetScrollInfo(list_, SB_VERT, &bar, TRUE);
+    }
+}
+
+void SoftwareListView::SetEmptyText(const std::wstring& text) noexcept {
+    if (text == emptyText_) return;
     try {
-        if (spare_.empty()) {
-            spare_.swap(rows_);
-        } else {
-            spare_.insert(spare_.end(), std::make_move_iterator(rows_.begin()), std::make_move_iterator(rows_.end()));
-        }
+        emptyText_ = text;
     } catch (const std::exception&) {
-        // out of memory: these rows are freed instead
+        emptyText_.clear();
     }
-    rows_.clear();
-    order_.clear();
-    positions_.clear();
-    checked_.clear();
-    rowOfRecord_.clear();
-    recordsRepeat_ = false;
-    scrollToTop_ = true;
-    if (updateDepth_ == 0) ShowAddedRows();
-    if (clearedHandler_) clearedHandler_();
+    if (programs_.ShownCount() == 0) ::InvalidateRect(list_, nullptr, TRUE);
 }
 
-void SoftwareListView::AddItem(const SoftwareListItem& item) {
-    try {
-        rows_.push_back(item);
-    } catch (const std::exception&) {
-        return;  // out of memory: the row is left out
+// The control paints an empty list as a blank area: the text goes over it, under the header.
+void SoftwareListView::PaintEmptyText() noexcept {
+    if (emptyText_.empty() || programs_.ShownCount() > 0) return;
+    RECT area{};
+    ::GetClientRect(list_, &area);
+    if (HWND header = ListView_GetHeader(list_); header && ::IsWindowVisible(header)) {
+        RECT headerRect{};
+        ::GetWindowRect(header, &headerRect);
+        area.top += headerRect.bottom - headerRect.top;
     }
-    if (updateDepth_ == 0) ShowAddedRows();
-}
-
-void SoftwareListView::AddItems(std::vector<SoftwareListItem>&& items, size_t count) {
-    count = std::min(count, items.size());
-    if (rows_.empty() && spare_.empty() && count < items.size() / 2) {
-        // Few rows out of many: moving the rows costs less than moving the spare ones; the vector, with the
-        // emptied rows at its front, is kept as the spare one.
-        try {
-            rows_.reserve(count);
-            for (size_t row = 0; row < count; ++row) rows_.push_back(std::move(items[row]));
-            spare_ = std::move(items);
-        } catch (const std::exception&) {
-            // out of memory: the rows that did not fit are left out
-        }
-        if (updateDepth_ == 0) ShowAddedRows();
-        return;
-    }
-    const auto firstSpare = items.begin() + static_cast<std::ptrdiff_t>(count);
-    try {
-        spare_.insert(spare_.end(), std::make_move_iterator(firstSpare), std::make_move_iterator(items.end()));
-    } catch (const std::exception&) {
-        // out of memory: the spare rows are freed instead
-    }
-    items.erase(firstSpare, items.end());
-    try {
-        if (rows_.empty()) {
-            rows_ = std::move(items);
-        } else {
-            rows_.insert(rows_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
-        }
-    } catch (const std::exception&) {
-        // out of memory: the rows that did not fit are left out
-    }
-    if (updateDepth_ == 0) ShowAddedRows();
-}
-
-std::vector<SoftwareListItem> SoftwareListView::TakeSpareRows() {
-    std::vector<SoftwareListItem> spare;
-    spare.swap(spare_);
-    return spare;
-}
-
-void SoftwareListView::ShowAddedRows() noexcept {
-    try {
-        order_.reserve(rows_.size());
-        for (size_t row = order_.size(); row < rows_.size(); ++row) order_.push_back(static_cast<uint32_t>(row));
-        checked_.resize(rows_.size(), 0);
-        IndexPositions();
-        IndexRecords();
-    } catch (const std::exception&) {
-        // out of memory: the list shows nothing rather than rows it cannot answer for
-        rows_.clear();
-        order_.clear();
-        positions_.clear();
-        checked_.clear();
-        rowOfRecord_.clear();
-    }
-    // A new count lays the scroll bars out again, which costs several milliseconds in Wine.
-    const int count = static_cast<int>(order_.size());
-    if (ListView_GetItemCount(list_) != count) {
-        ListView_SetItemCountEx(list_, count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-    }
-    // A new fill shows from its first row.
-    if (scrollToTop_ && !order_.empty() && ListView_GetTopIndex(list_) > 0) ListView_EnsureVisible(list_, 0, FALSE);
-    if (!order_.empty()) scrollToTop_ = false;
-}
-
-void SoftwareListView::IndexPositions() noexcept {
-    // Every row is in the order, so the two vectors are of one size and nothing grows past the reserve.
-    try {
-        positions_.resize(order_.size());
-    } catch (const std::exception&) {
-        positions_.clear();
-        return;
-    }
-    for (size_t position = 0; position < order_.size(); ++position) {
-        positions_[order_[position]] = static_cast<uint32_t>(position);
-    }
-}
-
-void SoftwareListView::IndexRecords() noexcept {
-    recordsRepeat_ = false;
-    rowOfRecord_.clear();
-    size_t largest = 0;
-    for (const SoftwareListItem& row : rows_) largest = std::max(largest, row.recordIndex);
-    // Record numbers far beyond the rows' count would make a sparse table: UpdateItem then looks at every row.
-    if (rows_.empty() || largest > rows_.size() * 4 + 4096) {
-        recordsRepeat_ = !rows_.empty();
-        return;
-    }
-    try {
-        rowOfRecord_.assign(largest + 1, -1);
-    } catch (const std::exception&) {
-        recordsRepeat_ = true;
-        return;
-    }
-    for (size_t row = 0; row < rows_.size(); ++row) {
-        int32_t& slot = rowOfRecord_[rows_[row].recordIndex];
-        if (slot >= 0) recordsRepeat_ = true;
-        if (slot < 0) slot = static_cast<int32_t>(row);
-    }
-}
-
-void SoftwareListView::RewriteRow(uint32_t row, const SoftwareListItem& item) noexcept {
-    SoftwareListItem& held = rows_[row];
-    held.imageIndex = item.imageIndex;
-    try {
-        for (size_t sub = 0; sub <= 7; ++sub) held.subItems[sub] = item.subItems[sub];
-    } catch (const std::exception&) {
-        // out of memory: the row keeps what it could take
-    }
-    if (row < positions_.size()) RedrawPosition(static_cast<int>(positions_[row]));
-}
-
-void SoftwareListView::UpdateItem(const SoftwareListItem& item) {
-    if (recordsRepeat_) {
-        for (size_t row = 0; row < rows_.size() && row < order_.size(); ++row) {
-            if (rows_[row].recordIndex == item.recordIndex) RewriteRow(static_cast<uint32_t>(row), item);
-        }
-        return;
-    }
-    if (item.recordIndex >= rowOfRecord_.size()) return;
-    const int32_t row = rowOfRecord_[item.recordIndex];
-    if (row >= 0 && static_cast<size_t>(row) < order_.size()) RewriteRow(static_cast<uint32_t>(row), item);
+    HDC dc = ::GetDC(list_);
+    if (!dc) return;
+    const HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(list_, WM_GETFONT, 0, 0)));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    area.top += metrics.tmHeight;  // a line below the header, as an empty list view of the system shows it
+    area.left += metrics.tmAveCharWidth;
+    area.right -= metrics.tmAveCharWidth;
+    ::DrawTextW(dc, emptyText_.c_str(), static_cast<int>(emptyText_.size()), &area,
+                DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
+    ::SelectObject(dc, oldFont);
+    ::ReleaseDC(list_, dc);
 }
 
 void SoftwareListView::RedrawPosition(int position) noexcept {
     if (position >= 0) ListView_RedrawItems(list_, position, position);
 }
 
-const SoftwareListItem* SoftwareListView::RowAt(int position) const noexcept {
-    if (position < 0 || static_cast<size_t>(position) >= order_.size()) return nullptr;
-    return &rows_[order_[static_cast<size_t>(position)]];
-}
-
-const SoftwareListItem* SoftwareListView::SelectedRow() const noexcept {
-    return RowAt(ListView_GetNextItem(list_, -1, LVNI_SELECTED));
-}
-
 void SoftwareListView::ClearSelection() noexcept {
+    programs_.ClearSelection();
     // Only the rows that have it: a change for every row (-1) sends a notice for each of thousands of rows.
     for (const UINT state : {LVNI_SELECTED, LVNI_FOCUSED}) {
         for (int position = ListView_GetNextItem(list_, -1, state); position >= 0;
@@ -315,14 +233,6 @@ void SoftwareListView::ClearSelection() noexcept {
             if (ListView_GetNextItem(list_, -1, state) == position) break;  // the control kept it
         }
     }
-}
-
-std::vector<const SoftwareListItem*> SoftwareListView::CheckedRows() const {
-    std::vector<const SoftwareListItem*> rows;
-    for (uint32_t row : order_) {
-        if (checked_[row]) rows.push_back(&rows_[row]);
-    }
-    return rows;
 }
 
 void SoftwareListView::ShowIcons(bool icons, HIMAGELIST largeImages, const DpiScale& scale) noexcept {
@@ -335,39 +245,15 @@ void SoftwareListView::ShowIcons(bool icons, HIMAGELIST largeImages, const DpiSc
     ::InvalidateRect(list_, nullptr, TRUE);
 }
 
-void SoftwareListView::Sort(const Compare& compare, const ListSortOrder& order) noexcept {
-    const int oldPosition = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
-    const bool hasSelection = oldPosition >= 0 && static_cast<size_t>(oldPosition) < order_.size();
-    const uint32_t selectedRow = hasSelection ? order_[static_cast<size_t>(oldPosition)] : 0;
-    try {
-        // Stable, so rows the comparison holds equal keep their order from one sort to the next.
-        std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-            try {
-                return compare(rows_[a], rows_[b]) < 0;
-            } catch (const std::exception&) {
-                return false;  // out of memory while upper-casing: this pair counts as equal
-            }
-        });
-    } catch (const std::exception&) {
-        // no room to sort: the rows keep an order of their own
-    }
-    IndexPositions();
-    if (hasSelection && selectedRow < positions_.size()) {
-        const int newPosition = static_cast<int>(positions_[selectedRow]);
-        if (newPosition != oldPosition) {
-            ListView_SetItemState(list_, oldPosition, 0, LVIS_SELECTED | LVIS_FOCUSED);
-            ListView_SetItemState(list_, newPosition, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        }
-    }
-    ::InvalidateRect(list_, nullptr, TRUE);
-    // The sort column's header shows the direction.
+void SoftwareListView::ShowSortArrow(const ListSortOrder& order) noexcept {
     HWND header = ListView_GetHeader(list_);
     for (int column = 0; column < list_column::kCount; ++column) {
         HDITEMW item{};
         item.mask = HDI_FORMAT;
         if (!Header_GetItem(header, column, &item)) continue;
-        item.fmt &= ~kSortArrows;
-        if (column == order.column) item.fmt |= order.descending[column] ? HDF_SORTDOWN : HDF_SORTUP;
+        const int arrow = column == order.column ? (order.descending[column] ? HDF_SORTDOWN : HDF_SORTUP) : 0;
+        if ((item.fmt & kSortArrows) == arrow) continue;  // a header change repaints the header
+        item.fmt = (item.fmt & ~kSortArrows) | arrow;
         Header_SetItem(header, column, &item);
     }
 }
@@ -397,14 +283,12 @@ void SoftwareListView::ShowCheckBoxes(bool visible) noexcept {
 }
 
 void SoftwareListView::ClearChecks() noexcept {
-    std::fill(checked_.begin(), checked_.end(), 0);
+    programs_.ClearChecks();
     ::InvalidateRect(list_, nullptr, TRUE);
 }
 
 void SoftwareListView::ToggleCheck(int position) noexcept {
-    if (position < 0 || static_cast<size_t>(position) >= order_.size()) return;
-    uint8_t& checked = checked_[order_[static_cast<size_t>(position)]];
-    checked = checked ? 0 : 1;
+    programs_.ToggleCheck(position);
     RedrawPosition(position);
 }
 
@@ -433,8 +317,14 @@ LRESULT CALLBACK SoftwareListView::ListProcedure(HWND list, UINT message, WPARAM
         case WM_CHAR:
             if (view->checkBoxes_ && wParam == L' ') return 0;  // the toggle, not a search for a space
             break;
+        case WM_PAINT: {
+            const LRESULT result = ::DefSubclassProc(list, message, wParam, lParam);
+            view->PaintEmptyText();
+            return result;
+        }
         case WM_NCDESTROY:
             ::RemoveWindowSubclass(list, &SoftwareListView::ListProcedure, subclassId);
+            view->programs_.SetRowChangedHandler(nullptr);
             view->list_ = nullptr;
             break;
         default:

@@ -1,54 +1,56 @@
-// The program list: a virtual report-view list view whose rows, order and check marks live here.
+// The program list control: a virtual report-view list view over the ProgramList that holds its rows.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "inventory/software_info.h"
 #include "mainview/list_compare.h"
+#include "mainview/program_list.h"
 #include "ui/dpi_scale.h"
 
 namespace zentu {
 
-// The control holds no rows of its own (owner data): it asks for each visible row's texts, picture and
-// check box when it paints, so a refill of thousands of rows costs one count instead of an insert each.
-class SoftwareListView final : public SoftwareListSink {
+// The control holds no rows of its own (owner data): it asks the program list for each visible row's texts,
+// picture and check box when it paints, so a refill or a search costs one count instead of an insert each.
+class SoftwareListView final {
 public:
-    using Compare = std::function<int(const SoftwareListItem&, const SoftwareListItem&)>;
-
-    SoftwareListView() = default;
+    // The rows outlive the view.
+    explicit SoftwareListView(ProgramList& programs) : programs_(programs) {}
+    SoftwareListView(const SoftwareListView&) = delete;
+    SoftwareListView& operator=(const SoftwareListView&) = delete;
 
     // Creates the control as a child with the three columns; false when it cannot be made.
     bool Create(HWND parent, int controlId, HIMAGELIST smallImages, const DpiScale& scale);
     HWND hwnd() const noexcept { return list_; }
     // The parent passes on the control's notifications; true (with the answer) for those the rows answer:
-    // the texts, pictures and check boxes to paint, a search by caption, the deletion of every row.
+    // the texts, pictures and check boxes to paint, a search by caption, the deletion of every row. A
+    // selection change is noted and left to the parent too.
     bool HandleNotify(NMHDR& header, LRESULT& answer) noexcept;
 
-    void BeginUpdate(size_t capacity) override;
-    void EndUpdate() override;
-    void Clear() override;
-    void AddItem(const SoftwareListItem& item) override;
-    void AddItems(std::vector<SoftwareListItem>&& items, size_t count) override;
-    std::vector<SoftwareListItem> TakeSpareRows() override;
-    void UpdateItem(const SoftwareListItem& item) override;
+    // Shows the program list's rows as they are now: their count without a new layout of the control, a
+    // repaint of the visible part, the selection on its program and the order's arrow on its column.
+    void ShowRows(const ListSortOrder& order) noexcept;
+    // What the list area says while it has no row (empty: nothing).
+    void SetEmptyText(const std::wstring& text) noexcept;
+    const std::wstring& EmptyText() const noexcept { return emptyText_; }
 
-    size_t ItemCount() const noexcept { return order_.size(); }
+    size_t ItemCount() const noexcept { return programs_.ShownCount(); }
     // The row of a list position (as the control shows it now); null outside the list.
-    const SoftwareListItem* RowAt(int position) const noexcept;
-    const SoftwareListItem* SelectedRow() const noexcept;
+    const SoftwareListItem* RowAt(int position) const noexcept { return programs_.ShownRow(position); }
+    const SoftwareListItem* SelectedRow() const noexcept { return programs_.SelectedRow(); }
     void ClearSelection() noexcept;
-    // Runs after Clear: deleting every row sends no selection change, yet the selection is gone.
+    // Runs when the rows shown lost the selection without the control telling (its program was filtered
+    // out or the rows were refilled).
     void SetClearedHandler(std::function<void()> handler) { clearedHandler_ = std::move(handler); }
     // The check-marked rows in list order.
-    std::vector<const SoftwareListItem*> CheckedRows() const;
+    std::vector<const SoftwareListItem*> CheckedRows() const { return programs_.CheckedRows(); }
     // Icon view (32-pixel icons, 90 × 90 spacing) or the report view with its columns.
     void ShowIcons(bool icons, HIMAGELIST largeImages, const DpiScale& scale) noexcept;
 
-    // Orders the rows by compare; the selection stays on the same program.
-    void Sort(const Compare& compare, const ListSortOrder& order) noexcept;
     // Keeps the column's sort arrow, which a new caption would otherwise take away.
     void SetColumnCaption(int column, const std::wstring& caption) noexcept;
     void ShowCheckBoxes(bool visible) noexcept;
@@ -61,25 +63,17 @@ private:
                                           DWORD_PTR self) noexcept;
     void AnswerDisplayInfo(LVITEMW& item) const noexcept;
     int FindCaption(const NMLVFINDITEMW& find) const noexcept;
-    // Appends the rows added since the last count to the order and tells the control the new count.
-    void ShowAddedRows() noexcept;
-    void IndexPositions() noexcept;
-    void IndexRecords() noexcept;
-    void RewriteRow(uint32_t row, const SoftwareListItem& item) noexcept;
+    void SetCountQuietly(int count) noexcept;
+    void ShowSortArrow(const ListSortOrder& order) noexcept;
+    void PaintEmptyText() noexcept;
     void ToggleCheck(int position) noexcept;
     void RedrawPosition(int position) noexcept;
 
-    HWND list_ = nullptr;                  // a child: the parent window destroys it
-    std::vector<SoftwareListItem> rows_;   // in the order the fill added them
-    std::vector<SoftwareListItem> spare_;  // rows shown before, for the next fill to write over
-    std::vector<uint32_t> order_;          // list position -> row
-    std::vector<uint32_t> positions_;      // row -> list position
-    std::vector<uint8_t> checked_;         // by row
-    std::vector<int32_t> rowOfRecord_;     // record index -> its row, -1 for none
-    bool recordsRepeat_ = false;           // a record in more than one row: UpdateItem looks at every row
+    ProgramList& programs_;
+    HWND list_ = nullptr;  // a child: the parent window destroys it
+    std::wstring emptyText_;
     bool checkBoxes_ = false;
-    int updateDepth_ = 0;
-    bool scrollToTop_ = false;  // cleared since the last rows were shown
+    bool syncingSelection_ = false;  // the control's selection is being set from the rows'
     std::function<void()> clearedHandler_;
 };
 

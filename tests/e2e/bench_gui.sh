@@ -3,8 +3,15 @@
 # start-up to a filled list with about 1,000 programs against the inventory alone, then one keystroke in the
 # search box over about 5,000 programs. Uninstall keys are imported with regedit into a copy of the pristine
 # prefix. Not part of ctest. Prints the figures and ratios; the work dir (with screenshots) stays.
+# Everything (Wine, its server, Xvfb) runs pinned to one CPU, ZENTU_BENCH_CPU (default: the last one): unpinned,
+# the figures swing about tenfold with the machine's other load. The bench reports medians of its rounds.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${ZENTU_BENCH_PINNED:-}" ]; then
+  cpu=${ZENTU_BENCH_CPU:-$(($(nproc) - 1))}
+  echo "pinned to CPU $cpu"
+  exec env ZENTU_BENCH_PINNED=1 taskset -c "$cpu" bash "$0" "$@"
+fi
 build=$(cd "${1:-$here/../../build/win32}" && pwd)
 rounds=${2:-5}
 bench=$build/tests/bench/gui/zentu_gui_bench.exe

@@ -112,23 +112,24 @@ size_t AllProgramsCount(const Platform& platform) {
 
 // The two steps the start-up timer's message adds to the inventory, timed again beside the open window.
 void PrintStartupSteps(TUninstallForm_Main& window) {
-    SoftwareListView& list = window.List();
+    ProgramList& rows = window.ProgramRows();
     const MainPresenter& presenter = window.Presenter();
-    const SoftwareListView::Compare compare = [&](const SoftwareListItem& a, const SoftwareListItem& b) {
+    const ProgramList::Compare compare = [&](const SoftwareListItem& a, const SoftwareListItem& b) {
         return presenter.CompareItems(a, b);
     };
     std::vector<double> fill, sort;
     for (int round = 0; round < 5; ++round) {
         auto start = Clock::now();
-        window.Inventory()->FillView(&list, view::kAllPrograms, L"");
+        window.Inventory()->FillView(&rows, view::kAllPrograms, L"");
         fill.push_back(MillisecondsSince(start));
         start = Clock::now();
-        list.Sort(compare, presenter.SortOrder());
+        rows.Sort(compare, presenter.SortOrder());
         sort.push_back(MillisecondsSince(start));
     }
+    window.List().ShowRows(presenter.SortOrder());
     std::printf("steps after the inventory in the start-up timer's message (%zu rows), median of 5:\n",
-                list.ItemCount());
-    std::printf("  FillView into the list control (clear and inserts): %7.2f ms\n", Median(fill));
+                rows.ShownCount());
+    std::printf("  FillView into the program list (rows and index):    %7.2f ms\n", Median(fill));
     std::printf("  sort by name:                                       %7.2f ms\n", Median(sort));
 }
 
@@ -251,46 +252,56 @@ WPARAM KeyOf(const std::wstring& text) {
     return static_cast<WPARAM>(std::towupper(text.back()));
 }
 
-// Where a refill of the whole view goes: the inventory's rows, the list control's clear and inserts, the sort.
+// Where a refill of the whole view goes (a category change; a keystroke only filters): the inventory's
+// rows, the program list's index, the sort, the filter, the control's new count.
 void PrintRefillSteps(TUninstallForm_Main& window) {
     const TSoftwareInfo& inventory = *window.Inventory();
     SoftwareListView& list = window.List();
+    ProgramList& rows = window.ProgramRows();
     const MainPresenter& presenter = window.Presenter();
-    const SoftwareListView::Compare compare = [&](const SoftwareListItem& a, const SoftwareListItem& b) {
+    const ProgramList::Compare compare = [&](const SoftwareListItem& a, const SoftwareListItem& b) {
         return presenter.CompareItems(a, b);
     };
-    const SoftwareListView::Compare plainCompare = [](const SoftwareListItem& a, const SoftwareListItem& b) {
+    const ProgramList::Compare plainCompare = [](const SoftwareListItem& a, const SoftwareListItem& b) {
         return a.caption.compare(b.caption);
     };
-    std::vector<double> rowsOnly, clear, fill, sort, plainSort, caption;
+    ListSortOrder otherOrder = presenter.SortOrder();
+    otherOrder.descending[otherOrder.column] = !otherOrder.descending[otherOrder.column];
+    std::vector<double> rowsOnly, fill, sort, plainSort, filter, count, caption;
     for (int round = 0; round < 5; ++round) {
         CountingSink sink;
         auto start = Clock::now();
         inventory.FillView(&sink, view::kAllPrograms, L"");
         rowsOnly.push_back(MillisecondsSince(start));
         start = Clock::now();
-        list.BeginUpdate(0);
-        list.Clear();
-        list.EndUpdate();
-        clear.push_back(MillisecondsSince(start));
-        start = Clock::now();
-        inventory.FillView(&list, view::kAllPrograms, L"");
+        inventory.FillView(&rows, view::kAllPrograms, L"");
         fill.push_back(MillisecondsSince(start));
         start = Clock::now();
-        list.Sort(compare, presenter.SortOrder());
+        rows.Sort(compare, presenter.SortOrder());
         sort.push_back(MillisecondsSince(start));
         start = Clock::now();
-        list.Sort(plainCompare, presenter.SortOrder());
+        rows.Sort(plainCompare, otherOrder);  // another order, so that it sorts
         plainSort.push_back(MillisecondsSince(start));
-        list.Sort(compare, presenter.SortOrder());
+        rows.Sort(compare, presenter.SortOrder());
+        start = Clock::now();
+        rows.Filter(L"product 1");
+        rows.Filter(L"");
+        filter.push_back(MillisecondsSince(start) / 2);
+        rows.Filter(L"zz");
+        list.ShowRows(presenter.SortOrder());
+        rows.Filter(L"");
+        start = Clock::now();
+        list.ShowRows(presenter.SortOrder());
+        count.push_back(MillisecondsSince(start));
         start = Clock::now();
         list.SetColumnCaption(0, L"Software Name (Total:" + std::to_wstring(list.ItemCount()) + L")");
         caption.push_back(MillisecondsSince(start));
     }
     std::printf("steps of a refill of the whole view (%zu rows), median of 5:\n", list.ItemCount());
     std::printf("  the inventory's rows alone (FillView into a counter): %7.2f ms\n", Median(rowsOnly));
-    std::printf("  clearing the list control:                            %7.2f ms\n", Median(clear));
-    std::printf("  FillView into the list control (clear and inserts):   %7.2f ms\n", Median(fill));
+    std::printf("  FillView into the program list (rows and index):      %7.2f ms\n", Median(fill));
+    std::printf("  one filter of the sorted index:                       %7.2f ms\n", Median(filter));
+    std::printf("  the control's new count, 0 to all rows:               %7.2f ms\n", Median(count));
     std::printf("  sort by name:                                         %7.2f ms\n", Median(sort));
     std::printf("  sort by name with a plain (case-sensitive) compare:   %7.2f ms\n", Median(plainSort));
     std::printf("  the name column's caption:                            %7.2f ms\n", Median(caption));

@@ -18,32 +18,15 @@ using testing_inventory::DWord;
 using testing_inventory::Text;
 using Names = std::vector<std::wstring>;
 
-// The window as the presenter sees it: rows kept in list order, everything else noted.
+// The window as the presenter sees it: the program list it shows, everything else noted.
 class FakeMainView final : public MainView {
 public:
-    class Rows final : public SoftwareListSink {
-    public:
-        void Clear() override {
-            items.clear();
-            ++clears;
-        }
-        void AddItem(const SoftwareListItem& item) override { items.push_back(item); }
-        std::vector<SoftwareListItem> items;
-        int clears = 0;
-    };
-
-    SoftwareListSink& ListSink() override { return rows; }
-    size_t ListItemCount() const override { return rows.items.size(); }
-    void SortList() override {
-        ++sorts;
-        // Insertion sort: keeps equal rows in place, as the list control does.
-        auto& items = rows.items;
-        for (size_t i = 1; i < items.size(); ++i) {
-            for (size_t j = i; j > 0 && presenter->CompareItems(items[j - 1], items[j]) > 0; --j) {
-                std::swap(items[j - 1], items[j]);
-            }
-        }
+    ProgramList& Programs() override { return programs; }
+    void ShowPrograms(const ListSortOrder& order) override {
+        shownOrder = order;
+        ++shows;
     }
+    void SetEmptyListText(const std::wstring& text) override { emptyText = text; }
     void ClearListSelection() override { ++selectionClears; }
     void FocusList() override { focus = L"list"; }
     void SetNameColumnCaption(const std::wstring& caption) override { nameCaption = caption; }
@@ -63,13 +46,23 @@ public:
 
     Names Captions() const {
         Names names;
-        for (const auto& item : rows.items) names.push_back(item.caption);
+        for (int position = 0; const SoftwareListItem* row = programs.ShownRow(position); ++position) {
+            names.push_back(row->caption);
+        }
         return names;
+    }
+    int PositionOf(const std::wstring& caption) const {
+        for (int position = 0; const SoftwareListItem* row = programs.ShownRow(position); ++position) {
+            if (row->caption == caption) return position;
+        }
+        return -1;
     }
 
     const MainPresenter* presenter = nullptr;
-    Rows rows;
-    int sorts = 0;
+    ProgramList programs;
+    ListSortOrder shownOrder;
+    int shows = 0;
+    std::wstring emptyText;
     int selectionClears = 0;
     int categoryRepaints = 0;
     int checkClears = 0;
@@ -158,18 +151,18 @@ TEST_F(MainPresenterTest, TheViewAlreadyShownIsNeitherRefilledNorResorted) {
     presenter.SelectCategory(0);
     presenter.ColumnClick(list_column::kSize);
     const Names customOrder = view.Captions();
-    const int clears = view.rows.clears;
-    const int sorts = view.sorts;
+    view.programs.ToggleCheck(0);  // a refill would take the mark away
+    const size_t sorts = view.programs.SortRuns();
 
     presenter.SelectCategory(0);
-    EXPECT_EQ(view.rows.clears, clears);
-    EXPECT_EQ(view.sorts, sorts);
+    EXPECT_TRUE(view.programs.IsChecked(0));
+    EXPECT_EQ(view.programs.SortRuns(), sorts);
     EXPECT_EQ(view.Captions(), customOrder);
     EXPECT_EQ(presenter.SortOrder().column, list_column::kSize);
     EXPECT_EQ(view.searchText, L"Search Software");
 
     presenter.SelectCategory(1);
-    EXPECT_EQ(view.rows.clears, clears + 1);
+    EXPECT_FALSE(view.programs.IsChecked(0));
 }
 
 TEST_F(MainPresenterTest, ColumnClicksFlipTheColumnOrStartItsFirstDirection) {
@@ -184,7 +177,8 @@ TEST_F(MainPresenterTest, ColumnClicksFlipTheColumnOrStartItsFirstDirection) {
         {list_column::kSize, false, {L"alpha", L"Toolbar Helper", L"Gamma", L"Beta Tool"}},
         {list_column::kName, false, {L"alpha", L"Beta Tool", L"Gamma", L"Toolbar Helper"}},  // A to Z
         {list_column::kName, true, {L"Toolbar Helper", L"Gamma", L"Beta Tool", L"alpha"}},
-        {list_column::kInstallDate, true, {L"Gamma", L"Beta Tool", L"alpha", L"Toolbar Helper"}},  // undated last
+        // Undated last, in the order they had.
+        {list_column::kInstallDate, true, {L"Gamma", L"Beta Tool", L"Toolbar Helper", L"alpha"}},
     };
     for (const Step& step : steps) {
         presenter.ColumnClick(step.column);
@@ -192,10 +186,10 @@ TEST_F(MainPresenterTest, ColumnClicksFlipTheColumnOrStartItsFirstDirection) {
         EXPECT_EQ(presenter.SortOrder().descending[step.column], step.descending);
         EXPECT_EQ(view.Captions(), step.captions) << "after a click on column " << step.column;
     }
-    const int sorts = view.sorts;
+    const size_t sorts = view.programs.SortRuns();
     presenter.ColumnClick(3);
     presenter.ColumnClick(-1);
-    EXPECT_EQ(view.sorts, sorts);
+    EXPECT_EQ(view.programs.SortRuns(), sorts);
 }
 
 TEST_F(MainPresenterTest, EnteringAndLeavingTheSearchBox) {
@@ -261,6 +255,64 @@ TEST_F(MainPresenterTest, EachKeyRefiltersTheLoadedViewAndBringsBackItsDefaultSo
     }
 }
 
+TEST_F(MainPresenterTest, AnEmptyListSaysWhetherTheViewOrTheSearchHasNoProgram) {
+    struct Case {
+        int category;
+        const wchar_t* search;  // null: nothing typed
+        const wchar_t* emptyText;
+    };
+    const Case cases[] = {
+        {4, nullptr, L"No programs in this view."},  // nothing was last used a month ago
+        {0, L"zzz", L"No programs match \"zzz\""},
+        {0, L"  Zz ", L"No programs match \"Zz\""},  // the trimmed text, as typed
+        {4, L"gam", L"No programs match \"gam\""},
+        {0, L"gam", L""},  // rows are shown
+        {0, nullptr, L""},
+    };
+    for (const Case& c : cases) {
+        presenter.SelectCategory(c.category);
+        presenter.SearchKeyUp(c.search ? 'Z' : kEscapeKey, c.search ? c.search : L"");
+        EXPECT_EQ(presenter.EmptyListText(), c.emptyText) << c.category << " " << (c.search ? "typed" : "");
+        EXPECT_EQ(view.emptyText, c.emptyText);
+    }
+}
+
+TEST_F(MainPresenterTest, TypingFiltersTheSortedRowsAndKeepsSelectionAndChecksOnTheirPrograms) {
+    presenter.SelectCategory(0);
+    view.programs.SelectPosition(view.PositionOf(L"Gamma"));
+    view.programs.ToggleCheck(view.PositionOf(L"Beta Tool"));
+    const size_t sorts = view.programs.SortRuns();
+    struct Step {
+        const wchar_t* text;
+        Names captions;
+        const wchar_t* selected;  // null: no selection
+        Names checked;
+    };
+    const Step steps[] = {
+        {L"a", {L"alpha", L"Beta Tool", L"Gamma", L"Toolbar Helper"}, L"Gamma", {L"Beta Tool"}},
+        {L"am", {L"Gamma"}, L"Gamma", {}},  // Beta Tool is hidden, its mark kept; Gamma moves up
+        {L"", {L"alpha", L"Beta Tool", L"Gamma", L"Toolbar Helper"}, L"Gamma", {L"Beta Tool"}},
+        {L"alp", {L"alpha"}, nullptr, {}},  // the selected program went out of sight: the selection goes
+        {L"", {L"alpha", L"Beta Tool", L"Gamma", L"Toolbar Helper"}, nullptr, {L"Beta Tool"}},
+    };
+    for (const Step& step : steps) {
+        presenter.SearchKeyUp('A', step.text);
+        const std::string label = testing::PrintToString(std::wstring(step.text));
+        EXPECT_EQ(view.Captions(), step.captions) << label;
+        const SoftwareListItem* selected = view.programs.SelectedRow();
+        EXPECT_EQ(selected ? selected->caption : L"", step.selected ? step.selected : L"") << label;
+        if (step.selected) {
+            EXPECT_EQ(view.programs.SelectedPosition(), view.PositionOf(step.selected)) << label;
+        }
+        Names checked;
+        for (const SoftwareListItem* row : view.programs.CheckedRows()) checked.push_back(row->caption);
+        EXPECT_EQ(checked, step.checked) << label;
+    }
+    // The view's rows were sorted once, when it was loaded; typing in its default order sorts nothing.
+    EXPECT_EQ(view.programs.SortRuns(), sorts);
+    EXPECT_EQ(view.programs.RowCount(), 4u);
+}
+
 TEST_F(MainPresenterTest, SearchingFiltersTheViewShownOnly) {
     presenter.SelectCategory(3);
     presenter.SearchKeyUp('A', L"a");
@@ -308,7 +360,7 @@ TEST(MakeDetailsPaneTest, ShowsWhatTheRowHolds) {
     };
     const Case cases[] = {
         {L"1.0", L"Acme", L"https://acme.example/help", true, true, true, true},
-        {L"1.0", L"", L"-", true, false, true, false},  // "-" is plain text, an empty publisher hides
+        {L"1.0", L"", L"-", true, false, false, false},  // "-" (no help link) and an empty publisher hide
         {L"", L"Acme", L"", false, true, false, false},
     };
     for (const Case& c : cases) {
@@ -324,7 +376,7 @@ TEST(MakeDetailsPaneTest, ShowsWhatTheRowHolds) {
         EXPECT_EQ(pane.imageIndex, 7);
         EXPECT_EQ(pane.version, c.version);
         EXPECT_EQ(pane.publisher, c.publisher);
-        EXPECT_EQ(pane.helpInfo, c.help);
+        EXPECT_EQ(pane.helpInfo, c.showHelp ? c.help : L"");
         EXPECT_EQ(pane.showVersion, c.showVersion);
         EXPECT_EQ(pane.showPublisher, c.showPublisher);
         EXPECT_EQ(pane.showHelpInfo, c.showHelp);
@@ -360,15 +412,13 @@ TEST_F(MainPresenterTest, RefreshRefillsTheCurrentCategoryWithWhatIsInstalledNow
     EXPECT_EQ(presenter.SortOrder().column, list_column::kName);
 
     presenter.SetClosing();
-    const int clears = view.rows.clears;
+    view.programs.ToggleCheck(0);
     presenter.Refresh();
-    EXPECT_EQ(view.rows.clears, clears);
+    EXPECT_TRUE(view.programs.IsChecked(0));
 }
 
 const SoftwareListItem* RowNamed(const FakeMainView& view, const std::wstring& caption) {
-    for (const auto& item : view.rows.items)
-        if (item.caption == caption) return &item;
-    return nullptr;
+    return view.programs.ShownRow(view.PositionOf(caption));
 }
 
 TEST_F(MainPresenterTest, UninstallCollectsTheCheckedRowsInBatchModeElseTheSelection) {
@@ -474,7 +524,7 @@ TEST(MainPresenterWithoutInventoryTest, SelectingBeforeTheInventoryExistsFillsNo
     MainPresenter presenter(view, messages, machine.system);
     view.presenter = &presenter;
     presenter.SelectCategory(0);
-    EXPECT_EQ(view.rows.clears, 0);
+    EXPECT_EQ(view.programs.RowCount(), 0u);
     EXPECT_EQ(view.nameCaption, L"Software Name (Total:0)");
     presenter.SelectCategory(6);  // no such button
     EXPECT_EQ(presenter.CategoryIndex(), 0);
