@@ -41,12 +41,18 @@ LogManagerPresenter::LogManagerPresenter(const Platform& platform, std::wstring 
 void LogManagerPresenter::Shown() {
     items_ = ListLogFiles(platform_.files, logFolder_);
     selected_ = -1;
+    filled_ = true;
     view_.Redraw();
 }
 
 void LogManagerPresenter::Select(int index) {
     selected_ = index >= 0 && static_cast<size_t>(index) < items_.size() ? index : -1;
     view_.Redraw();
+}
+
+std::wstring LogManagerPresenter::EmptyListText() const {
+    if (!filled_ || !items_.empty()) return std::wstring();
+    return messages_.Text(log_manager_message::kNoLogs);
 }
 
 void LogManagerPresenter::ClickOpen() {

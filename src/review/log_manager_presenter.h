@@ -70,6 +70,8 @@ public:
     bool OpenEnabled() const { return selected_ >= 0; }
     bool DeleteEnabled() const { return selected_ >= 0; }
     bool DeleteAllEnabled() const { return !items_.empty(); }
+    // What the list area says instead of rows: "No logs yet." once a filling found no file, else nothing.
+    std::wstring EmptyListText() const;
     MessageTexts& Messages() { return messages_; }
     const MessageTexts& Captions() const { return captions_; }
     MessageTexts& Captions() { return captions_; }
@@ -85,6 +87,7 @@ private:
     MessageTexts captions_;
     std::vector<LogListItem> items_;
     int selected_ = -1;
+    bool filled_ = false;  // before the first showing the list has not been read
 };
 
 }  // namespace zentu

@@ -9,6 +9,8 @@ namespace zentu {
 namespace log_manager_message {
 inline constexpr wchar_t kSureDelSelect[] = L"M_SureDelSelect";
 inline constexpr wchar_t kSureDelAll[] = L"M_SureDelAll";
+// Drawn in the list area while there is no log file to list.
+inline constexpr wchar_t kNoLogs[] = L"M_NoLogs";
 }  // namespace log_manager_message
 
 inline MessageTexts DefaultLogManagerMessages() {
@@ -18,6 +20,7 @@ inline MessageTexts DefaultLogManagerMessages() {
         {
             {kSureDelSelect, L"Are you sure you want to delete the selected file? The deletion CANNOT be restored."},
             {kSureDelAll, L"Are you sure you want to delete all files? The deletion CANNOT be restored."},
+            {kNoLogs, L"No logs yet."},
         });
 }
 

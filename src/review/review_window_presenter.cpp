@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "frame/registry_routines.h"
 #include "frame/text_encoding.h"
 
 namespace zentu {
@@ -23,6 +24,14 @@ std::wstring DeletionSummary(const MessageTexts& messages, const DeletionReport&
     if (report.failed > 0) add(counted(review_message::kNotDeleted, report.failed));
     if (summary.empty()) summary = counted(review_message::kDeletedMany, 0);
     return summary + L".";
+}
+
+std::wstring ReviewRowToolTip(const ReviewNode& node, const RowTextExtent& extent) {
+    if (extent.left >= 0 && extent.right <= extent.visibleRight) return std::wstring();
+    if (!node.Data) return node.Text;
+    const TMyTreeData& data = *node.Data;
+    if (data.Kind == tree_data_kind::kFile) return data.FilePath;
+    return FormatRegistryPath(data.Root(), data.KeyPath, data.ValueName, data.ValueData);
 }
 
 // The deletion's view of the window: progress and label into the display, pumps and cancel from the view.

@@ -58,6 +58,19 @@ protected:
 // deleted.", only the parts that apply ("Deleted 12 items." when all went; "Deleted 0 items." when none was tried).
 std::wstring DeletionSummary(const MessageTexts& messages, const DeletionReport& report);
 
+// Where a tree row's text lies, in the tree's client pixels: its text rectangle's left and right ends and
+// the right end of what the tree shows.
+struct RowTextExtent {
+    int left = 0;
+    int right = 0;
+    int visibleRight = 0;
+};
+
+// The tooltip of a review-tree row: none while the row's text is shown whole; when it is cut (past the tree's
+// right edge, or scrolled out at the left) the whole text, for an item its whole path (the registry display
+// text of its key or value, the full path of its file or folder).
+std::wstring ReviewRowToolTip(const ReviewNode& node, const RowTextExtent& extent);
+
 class ReviewWindowPresenter {
 public:
     // The tree is the window's; messages are the "M_" texts, captions the control captions.

@@ -15,6 +15,7 @@ constexpr int kMargin = 10;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 26;
 constexpr int kIconSpacing = 90;
+constexpr UINT_PTR kEmptyTextSubclass = 2;
 
 }  // namespace
 
@@ -72,6 +73,7 @@ void TLogManager_Form::OnCreate() {
         window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(log_manager_control::kList)), ::GetModuleHandleW(nullptr),
         nullptr);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    ::SetWindowSubclass(list, &TLogManager_Form::ListProcedure, kEmptyTextSubclass, reinterpret_cast<DWORD_PTR>(this));
     for (const auto& [id, key] : {std::pair{log_manager_control::kOpen, log_manager_caption::kOpenButton},
                                   std::pair{log_manager_control::kDelete, log_manager_caption::kDeleteButton},
                                   std::pair{log_manager_control::kDeleteAll, log_manager_caption::kDeleteAllButton},
@@ -153,7 +155,7 @@ void TLogManager_Form::Show(HWND owner) {
 void TLogManager_Form::ShowModal(HWND owner) {
     if (owner) ::EnableWindow(owner, FALSE);
     Show(owner);
-    RunModalLoop(hwnd(), showing_);
+    RunModalLoop(showing_);
 }
 
 bool TLogManager_Form::AskYesNo(const std::wstring& question) {
@@ -180,6 +182,48 @@ void TLogManager_Form::FillList() {
         listedPaths_.push_back(item.path);
     }
     filling_ = false;
+    // The empty text comes and goes with the rows.
+    ::InvalidateRect(list, nullptr, TRUE);
+}
+
+void TLogManager_Form::PaintEmptyList(HWND list, const std::wstring& text) {
+    PAINTSTRUCT paint{};
+    HDC dc = ::BeginPaint(list, &paint);
+    RECT client{};
+    ::GetClientRect(list, &client);
+    COLORREF background = ListView_GetBkColor(list);
+    if (background == CLR_NONE) background = ::GetSysColor(COLOR_WINDOW);
+    Fill(dc, client, background);
+    const RECT area{client.left + scale_(kMargin), client.top + scale_(2 * kMargin), client.right - scale_(kMargin),
+                    client.bottom};
+    Text(dc, text, area, ::GetSysColor(COLOR_GRAYTEXT), font_.get(), DT_CENTER | DT_TOP | DT_WORDBREAK);
+    ::EndPaint(list, &paint);
+}
+
+LRESULT CALLBACK TLogManager_Form::ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                                 DWORD_PTR self) noexcept {
+    auto& form = *reinterpret_cast<TLogManager_Form*>(self);
+    switch (message) {
+        case WM_PAINT:
+            // Drawn here rather than by the list: not every comctl32 (Wine's) draws an empty list's text.
+            if (ListView_GetItemCount(list) == 0) {
+                const std::wstring text = form.presenter_.EmptyListText();
+                if (!text.empty()) {
+                    form.PaintEmptyList(list, text);
+                    return 0;
+                }
+            }
+            break;
+        case WM_SIZE:
+            if (ListView_GetItemCount(list) == 0) ::InvalidateRect(list, nullptr, TRUE);  // the text is centred
+            break;
+        case WM_NCDESTROY:
+            ::RemoveWindowSubclass(list, &TLogManager_Form::ListProcedure, kEmptyTextSubclass);
+            break;
+        default:
+            break;
+    }
+    return ::DefSubclassProc(list, message, wParam, lParam);
 }
 
 void TLogManager_Form::Redraw() {
@@ -189,6 +233,7 @@ void TLogManager_Form::Redraw() {
     for (size_t i = 0; same && i < items.size(); ++i) same = items[i].path == listedPaths_[i];
     if (!same) FillList();
     HWND list = Control(log_manager_control::kList);
+    if (items.empty()) ::InvalidateRect(list, nullptr, TRUE);  // the empty text may have changed
     if (presenter_.Selected() < 0 && ListView_GetSelectedCount(list) > 0) {
         filling_ = true;
         ListView_SetItemState(list, -1, 0, LVIS_SELECTED);

@@ -59,8 +59,13 @@ private:
     void CreateFonts();
     void Layout() override;
     void FillList();
+    // The list area without rows: the presenter's text, drawn here.
+    void PaintEmptyList(HWND list, const std::wstring& text);
     HWND Control(int id) const noexcept { return ::GetDlgItem(hwnd(), id); }
     const std::wstring& Caption(const wchar_t* key) const { return presenter_.Captions().Text(key); }
+
+    static LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR subclassId,
+                                          DWORD_PTR self) noexcept;
 
     const Platform platform_;
     UniqueHFont font_;

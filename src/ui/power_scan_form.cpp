@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "scan/review_tree.h"
 #include "ui/paint_helpers.h"
@@ -17,6 +18,7 @@ constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 26;
 constexpr int kTreeIndent = 19;
 constexpr COLORREF kMaskColour = RGB(255, 0, 255);
+constexpr UINT_PTR kRowTool = 1;
 
 // One picture drawn on a masked background and added to the list.
 void AddDrawn(HIMAGELIST list, int size, const std::function<void(HDC, const RECT&)>& draw) {
@@ -203,10 +205,23 @@ void TPowerScan_Form::OnCreate() {
     HWND tree =
         ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_FULLROWSELECT |
-                              TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP,
+                              TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP | TVS_NOTOOLTIPS,
                           0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(power_scan_control::kTree)),
                           ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowSubclass(tree, &TPowerScan_Form::TreeProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    // The tree's own tips are off (TVS_NOTOOLTIPS): this one says what the presenter decides, and works where
+    // the tree has none (Wine).
+    rowTips_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                                     ::GetModuleHandleW(nullptr), nullptr));
+    if (rowTips_) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = tree;
+        tool.uId = kRowTool;
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        ::SendMessageW(rowTips_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
     ResetNodeImages();
     CreateChild(window, WC_BUTTONW, display.selectAllCaption.c_str(), BS_PUSHBUTTON | WS_TABSTOP,
                 power_scan_control::kSelectAll);
@@ -295,6 +310,7 @@ void TPowerScan_Form::OnPaint() {
 
 void TPowerScan_Form::FillTreeControl() {
     HWND tree = Control(power_scan_control::kTree);
+    ForgetRowToolTip();
     ::SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(tree);
     for (size_t i = 0; i < tree_.RootCount(); ++i) InsertNode(tree, TVI_ROOT, tree_.Root(i));
@@ -311,6 +327,7 @@ void TPowerScan_Form::RefreshCheckPictures() {
     if (!tree) return;
     // The model empties itself after a deletion and on close; the control must not keep its pointers.
     if (tree_.Empty()) {
+        ForgetRowToolTip();
         TreeView_DeleteAllItems(tree);
         return;
     }
@@ -328,7 +345,7 @@ void TPowerScan_Form::Show(HWND owner) {
 void TPowerScan_Form::ShowModal(HWND owner) {
     if (owner) ::EnableWindow(owner, FALSE);
     Show(owner);
-    RunModalLoop(hwnd(), showing_);
+    RunModalLoop(showing_);
 }
 
 int TPowerScan_Form::Ask(const std::wstring& text, UINT flags) {
@@ -372,8 +389,7 @@ void TPowerScan_Form::PumpMessages() {
             ::PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
+        DispatchLoopMessage(message);  // Esc stays live while a deletion runs
     }
 }
 
@@ -415,8 +431,68 @@ bool TPowerScan_Form::OnTreeMouseDown(int x, int y) {
     return onCheckPicture;
 }
 
+void TPowerScan_Form::UpdateRowToolTip(HWND tree, POINT point) {
+    TVHITTESTINFO hit{};
+    hit.pt = point;
+    TreeView_HitTest(tree, &hit);
+    RECT row{};
+    std::wstring text;
+    if (const ReviewNode* node = hit.hItem ? NodeOf(tree, hit.hItem) : nullptr) {
+        RECT label{};
+        RECT client{};
+        if (TreeView_GetItemRect(tree, hit.hItem, &label, TRUE) && ::GetClientRect(tree, &client)) {
+            text = ReviewRowToolTip(*node, RowTextExtent{label.left, label.right, client.right});
+        }
+        if (!text.empty()) TreeView_GetItemRect(tree, hit.hItem, &row, FALSE);
+    }
+    if (::EqualRect(&row, &tipRow_) && text == tipText_) return;
+    tipRow_ = row;
+    tipText_ = std::move(text);
+    if (!rowTips_) return;
+    // The old row's tip goes; the new one shows after the tooltip's own delay.
+    ::SendMessageW(rowTips_.get(), TTM_POP, 0, 0);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = tree;
+    tool.uId = kRowTool;
+    tool.rect = tipRow_;
+    ::SendMessageW(rowTips_.get(), TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = const_cast<wchar_t*>(tipText_.c_str());  // the tooltip keeps its own copy
+    ::SendMessageW(rowTips_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TPowerScan_Form::ForgetRowToolTip() {
+    // The rows are about to change: no tip may stand for one of them.
+    if (HWND tree = Control(power_scan_control::kTree)) UpdateRowToolTip(tree, POINT{-1, -1});
+}
+
+std::wstring TPowerScan_Form::RowToolTipText() const {
+    HWND tree = Control(power_scan_control::kTree);
+    if (!rowTips_ || !tree) return {};
+    std::vector<wchar_t> text(4096, L'\0');
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = tree;
+    tool.uId = kRowTool;
+    tool.lpszText = text.data();
+    ::SendMessageW(rowTips_.get(), TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+    text.back() = L'\0';
+    return text.data();
+}
+
 LRESULT CALLBACK TPowerScan_Form::TreeProcedure(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                                 DWORD_PTR self) noexcept {
+    if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEWHEEL && message != WM_MOUSEHWHEEL) {
+        auto& form = *reinterpret_cast<TPowerScan_Form*>(self);
+        const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (message == WM_MOUSEMOVE) form.UpdateRowToolTip(tree, point);
+        if (form.rowTips_) {
+            POINT onScreen = point;
+            ::ClientToScreen(tree, &onScreen);
+            MSG relayed{tree, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), onScreen};
+            ::SendMessageW(form.rowTips_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        }
+    }
     if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
         auto& form = *reinterpret_cast<TPowerScan_Form*>(self);
         const int x = static_cast<short>(LOWORD(lParam));
@@ -434,6 +510,9 @@ LRESULT CALLBACK TPowerScan_Form::TreeProcedure(HWND tree, UINT message, WPARAM 
         const LRESULT result = ::DefSubclassProc(tree, message, wParam, lParam);
         form.OnTreeMouseDown(x, y);
         return result;
+    }
+    if (message == WM_MOUSEWHEEL || message == WM_VSCROLL || message == WM_HSCROLL) {
+        reinterpret_cast<TPowerScan_Form*>(self)->ForgetRowToolTip();  // the rows move under the mouse
     }
     if (message == WM_NCDESTROY) ::RemoveWindowSubclass(tree, &TPowerScan_Form::TreeProcedure, 1);
     return ::DefSubclassProc(tree, message, wParam, lParam);
@@ -455,6 +534,7 @@ LRESULT TPowerScan_Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             if (header.idFrom == power_scan_control::kTree &&
                 (header.code == TVN_ITEMEXPANDINGW || header.code == TVN_ITEMEXPANDINGA)) {
                 presenter_.NodeExpandedOrCollapsed();
+                ForgetRowToolTip();
             }
             return 0;
         }

@@ -66,6 +66,8 @@ public:
     bool Showing() const noexcept { return showing_; }
 
     const ReviewWindowPresenter& Presenter() const { return presenter_; }
+    // The text the tree's row tooltip holds now (empty when the row under the mouse shows its text whole).
+    std::wstring RowToolTipText() const;
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -89,6 +91,9 @@ private:
     void RefreshCheckPictures();
     // The tree's mouse press: the check picture toggles, a press elsewhere goes to the tree first.
     bool OnTreeMouseDown(int x, int y);
+    // The tooltip follows the row under the mouse: its rectangle and text come from the presenter's decision.
+    void UpdateRowToolTip(HWND tree, POINT point);
+    void ForgetRowToolTip();
     HWND Control(int id) const noexcept { return ::GetDlgItem(hwnd(), id); }
     int Ask(const std::wstring& text, UINT flags);
 
@@ -103,6 +108,9 @@ private:
     UniqueImageList nodeImages_;
     TreeNodeImages scanImages_;
     UniqueImageList checkImages_;
+    UniqueHwnd rowTips_;
+    RECT tipRow_{};  // the row the tooltip stands for now, empty for none
+    std::wstring tipText_;
     MessageBoxHandler messageBox_;
     ReviewWindowPresenter presenter_;
 };

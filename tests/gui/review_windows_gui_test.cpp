@@ -83,6 +83,41 @@ HTREEITEM FindItem(HWND tree, const std::wstring& wanted) {
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
+// How many pixels of the window's client area differ from its top left corner's colour, read back from the
+// screen as drawn.
+int PixelsUnlikeTheBackground(HWND window) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    if (width <= 0 || height <= 0) return 0;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(window);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    int differing = 0;
+    if (bitmap && bits) {
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        const auto* pixels = static_cast<const uint32_t*>(bits);
+        const uint32_t background = pixels[0] & 0xFFFFFF;
+        for (int i = 0; i < width * height; ++i) differing += (pixels[i] & 0xFFFFFF) != background ? 1 : 0;
+        ::SelectObject(memory, old);
+    }
+    if (bitmap) ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(window, screen);
+    return differing;
+}
+
 TMyTreeData RegistryItem(RootKey root, const std::wstring& keyPath, bool isX64, const std::wstring& valueName = L"",
                          const std::wstring& valueData = L"") {
     TMyTreeData data;
@@ -239,6 +274,87 @@ TEST_F(ReviewWindowsGuiTest, TheLogManagerListsTheLogFilesOfTheDataFolder) {
     EXPECT_FALSE(::IsWindowVisible(form.hwnd()));
     for (const std::wstring& name : names) platform.files.DeleteFile(folder + name);
     platform.files.DeleteFile(folder + L"notes.txt");
+}
+
+TEST_F(ReviewWindowsGuiTest, AnEmptyLogManagerSaysNoLogsYetInTheListArea) {
+    const Platform platform = win32.platform();
+    // A log folder of its own, which nothing has written yet.
+    const std::wstring folder = UninstallLog(platform, GetDataFolder(platform)).LogFolder() + L"empty-test\\";
+    platform.files.DeleteTree(folder);
+
+    TLogManager_Form form(platform, folder);
+    ASSERT_TRUE(form.Create());
+    form.Show(nullptr);
+    ::SetForegroundWindow(form.hwnd());
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(form.hwnd()) != FALSE; }));
+    HWND list = ::GetDlgItem(form.hwnd(), log_manager_control::kList);
+    ASSERT_EQ(ListView_GetItemCount(list), 0);
+    EXPECT_EQ(form.Presenter().EmptyListText(), L"No logs yet.");
+    ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    // The text is drawn: the list area is no longer one colour.
+    EXPECT_GT(PixelsUnlikeTheBackground(list), 20);
+    EXPECT_TRUE(TakeScreenshot(form.hwnd(), L"log_manager_empty")) << "no screenshot was taken";
+
+    // With a log to list the rows take the area and the text goes.
+    ASSERT_TRUE(platform.files.CreateFolders(folder).ok());
+    ASSERT_TRUE(platform.files.WriteWholeFile(folder + L"2026-12-21.log", "Zentu Uninstaller Log\r\n").ok());
+    ::SendMessageW(::GetDlgItem(form.hwnd(), log_manager_control::kCancel), BM_CLICK, 0, 0);
+    form.Show(nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(form.hwnd()) != FALSE; }));
+    EXPECT_EQ(ListView_GetItemCount(list), 1);
+    EXPECT_EQ(form.Presenter().EmptyListText(), L"");
+
+    // Deleting the last one brings the text back.
+    ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    form.SetMessageBoxHandler([](HWND, const std::wstring&, const std::wstring&, UINT) { return IDYES; });
+    ::SendMessageW(::GetDlgItem(form.hwnd(), log_manager_control::kDelete), BM_CLICK, 0, 0);
+    EXPECT_EQ(ListView_GetItemCount(list), 0);
+    ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_GT(PixelsUnlikeTheBackground(list), 20);
+    ::SendMessageW(::GetDlgItem(form.hwnd(), log_manager_control::kCancel), BM_CLICK, 0, 0);
+    platform.files.DeleteTree(folder);
+}
+
+TEST_F(ReviewWindowsGuiTest, AReviewRowWhoseTextIsCutShowsItsWholePathInTheTooltip) {
+    KeptLog log;
+    TPowerScan_Form form(win32.platform(), log);
+    ASSERT_TRUE(form.Create());
+    ReviewNode& program =
+        form.Tree().AddRoot(L"Zentu Tooltip Test App (2)", check_state::kUnchecked, review_image::kFileGroup);
+    ReviewNode& files = program.AddChild(L"File(2)", check_state::kUnchecked, review_image::kFileGroup);
+    std::wstring longPath = L"C:\\Program Files (x86)\\Zentu Tooltip Test App";
+    for (int depth = 0; depth < 8; ++depth)
+        longPath += L"\\A folder deep in the program's own data " + std::to_wstring(depth);
+    longPath += L"\\settings.ini";
+    const std::wstring shortPath = L"C:\\Zentu\\a.txt";
+    for (const std::wstring& path : {longPath, shortPath}) {
+        ReviewNode& node = files.AddChild(path, check_state::kUnchecked, review_image::kFileGroup);
+        node.Data = FileItem(path, file_kind::kFile);
+    }
+    form.Show(nullptr);
+    ::SetForegroundWindow(form.hwnd());
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(form.hwnd()) != FALSE; }));
+    HWND tree = ::GetDlgItem(form.hwnd(), power_scan_control::kTree);
+    EXPECT_TRUE(::GetWindowLongPtrW(tree, GWL_STYLE) & TVS_NOTOOLTIPS);  // one tip, not the tree's own as well
+
+    const auto moveOver = [&](const std::wstring& text) {
+        HTREEITEM item = FindItem(tree, text);
+        RECT label{};
+        if (!item || !TreeView_GetItemRect(tree, item, &label, TRUE)) return false;
+        ::SendMessageW(tree, WM_MOUSEMOVE, 0, MAKELPARAM(label.left + 4, (label.top + label.bottom) / 2));
+        return true;
+    };
+    ASSERT_TRUE(moveOver(longPath));
+    EXPECT_EQ(form.RowToolTipText(), longPath);
+    ASSERT_TRUE(moveOver(shortPath));
+    EXPECT_EQ(form.RowToolTipText(), L"");  // shown whole: no tip
+    ASSERT_TRUE(moveOver(longPath));
+    EXPECT_EQ(form.RowToolTipText(), longPath);
+    ::SendMessageW(tree, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2000));  // below the rows
+    EXPECT_EQ(form.RowToolTipText(), L"");
+
+    ::SendMessageW(::GetDlgItem(form.hwnd(), power_scan_control::kCancel), BM_CLICK, 0, 0);
+    EXPECT_EQ(form.RowToolTipText(), L"");  // the emptied tree leaves no tip behind
 }
 
 TEST_F(ReviewWindowsGuiTest, DeleteRemovesOnlyTheCheckedItemsEachInItsViewAndLogsTheProgramsSection) {
@@ -456,7 +572,8 @@ private:
 TEST_F(ReviewWindowsGuiTest, TheLogManagerOpensALogInNotepadAndDeletesOneOrAllAfterAsking) {
     const Platform real = win32.platform();
     RecordingShell shell(real.shell);
-    const Platform platform{real.registry, real.files, shell, real.processes, real.system, real.versions, real.crypto};
+    const Platform platform{real.registry, real.files, shell, real.processes, real.system, real.versions, real.crypto,
+                            real.http};
     wchar_t temp[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, temp);
     const std::wstring folder = std::wstring(temp) + L"zentu_gui_log_manager\\";

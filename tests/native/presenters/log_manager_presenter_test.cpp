@@ -212,6 +212,51 @@ TEST_F(LogManagerTest, DeleteAllAnsweredNoKeepsEverything) {
     EXPECT_TRUE(fake.files.FileExists(InLog(L"a.log")));
 }
 
+// When the list area says "No logs yet." instead of showing rows.
+struct EmptyTextCase {
+    const char* name;
+    std::vector<const wchar_t*> logs;
+    bool unreadable;
+    bool show;
+    void (*then)(LogManagerPresenter&);  // after the showing; may be null
+    bool saysNoLogs;
+};
+
+TEST_F(LogManagerTest, TheListAreaSaysNoLogsYetExactlyWhenAFillingListedNothing) {
+    const auto deleteFirst = [](LogManagerPresenter& p) {
+        p.Select(0);
+        p.ClickDelete();
+    };
+    const auto deleteAll = [](LogManagerPresenter& p) { p.ClickDeleteAll(); };
+    const EmptyTextCase cases[] = {
+        {"NotShownYet", {}, false, false, nullptr, false},
+        {"NoFolder", {}, false, true, nullptr, true},
+        {"OnlyOtherFiles", {L"readme.txt"}, false, true, nullptr, true},
+        {"UnreadableFolder", {L"a.log"}, true, true, nullptr, true},
+        {"OneLog", {L"a.log"}, false, true, nullptr, false},
+        {"LastLogDeleted", {L"a.log"}, false, true, deleteFirst, true},
+        {"OneOfTwoDeleted", {L"a.log", L"b.log"}, false, true, deleteFirst, false},
+        {"AllDeleted", {L"a.log", L"b.log"}, false, true, deleteAll, true},
+    };
+    for (const EmptyTextCase& c : cases) {
+        FakePlatform platform;
+        RecordingLogManagerView recording;
+        LogManagerPresenter logs(platform.platform(), kLogFolder, recording);
+        for (const wchar_t* name : c.logs) platform.files.AddFile(InLog(name), "x");
+        if (c.unreadable) platform.files.SetUnreadable(kLogFolder);
+        if (c.show) logs.Shown();
+        if (c.then) c.then(logs);
+        EXPECT_EQ(logs.EmptyListText(), c.saysNoLogs ? L"No logs yet." : L"") << c.name;
+    }
+}
+
+TEST_F(LogManagerTest, TheNoLogsTextComesFromTheMessageTable) {
+    presenter.Messages().Translate(log_manager_message::kNoLogs, L"Noch keine Protokolle.");
+    presenter.Shown();
+    EXPECT_EQ(presenter.EmptyListText(), L"Noch keine Protokolle.");
+    EXPECT_EQ(DefaultLogManagerMessages().Section(), L"Uninstaller_LogManager_Form_M");
+}
+
 TEST_F(LogManagerTest, CancelClosesTheWindow) {
     presenter.ClickCancel();
     EXPECT_EQ(view.closes, 1);

@@ -238,6 +238,44 @@ TEST(DeletionSummaryTest, NamesOnlyThePartsThatApply) {
     }
 }
 
+// A row's tooltip against where its text lies: tree of one program, its Registry group with a key and a
+// default value, its File group with a file.
+TEST(ReviewRowToolTipTest, OnlyACutRowShowsItsWholeTextAnItemItsWholePath) {
+    using testing_review::Key;
+    using testing_review::Value;
+    constexpr wchar_t kKey[] = L"Software\\Alpha Works\\Alpha\\Settings\\Recent Documents";
+    ReviewTree tree;
+    testing_review::AddProgram(
+        tree, L"Alpha", {Key(RootKey::CurrentUser, kKey), Value(RootKey::LocalMachine, kKey, L"", L"C:\\Apps\\Alpha")},
+        {File(kReadme)});
+    const ReviewNode& program = tree.Root(0);
+    const ReviewNode& registry = program.Child(0);
+    const ReviewNode& files = program.Child(1);
+    const std::wstring keyPath = std::wstring(L"HKEY_CURRENT_USER\\") + kKey;
+    const std::wstring valuePath = std::wstring(L"HKEY_LOCAL_MACHINE\\") + kKey + L" | Default - C:\\Apps\\Alpha";
+    struct Case {
+        const ReviewNode* node;
+        RowTextExtent extent;
+        std::wstring tip;
+    };
+    const Case cases[] = {
+        {&registry.Child(0), {40, 300, 500}, L""},        // fits
+        {&registry.Child(0), {40, 500, 500}, L""},        // ends exactly at the edge
+        {&registry.Child(0), {40, 501, 500}, keyPath},    // one pixel past it
+        {&registry.Child(0), {-20, 300, 500}, keyPath},   // scrolled out at the left
+        {&registry.Child(1), {40, 900, 500}, valuePath},  // a key's default value: the value's whole text
+        {&files.Child(0), {40, 900, 500}, kReadme},       // a file: its full path
+        {&program, {20, 900, 500}, program.Text},         // a program or group: its own text
+        {&files, {-1, 100, 500}, files.Text},
+        {&program, {20, 100, 0}, program.Text},  // a tree with no room shows nothing whole
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReviewRowToolTip(*c.node, c.extent), c.tip)
+            << c.extent.left << ".." << c.extent.right << " of " << c.extent.visibleRight;
+    }
+    EXPECT_EQ(registry.Child(0).Text, keyPath);  // the row shows the same text the tip completes
+}
+
 TEST(DeletionSummaryTest, TakesTheTranslatedForms) {
     MessageTexts messages = DefaultReviewMessages();
     messages.Translate(review_message::kDeletedMany, L"%d Elemente gelöscht");
