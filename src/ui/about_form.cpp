@@ -113,7 +113,7 @@ void TUninstallerAbout_Form::ShowModal(HWND owner) {
     if (!hwnd() || showing_) return;
     BeginModal(owner);
     ShowWithFocus(Control(about_control::kOk));
-    RunModalLoop(hwnd(), showing_);
+    RunModalLoop(showing_);
 }
 
 void TUninstallerAbout_Form::Close() {

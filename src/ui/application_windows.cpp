@@ -41,6 +41,13 @@ void ApplicationWindows::Wire() {
     links.community = [this](HWND owner) {
         if (!community_.Visible()) community_.ShowModal(owner);
     };
+    links.promptOwner = [this]() -> HWND {
+        const HWND candidates[] = {uninstall_.hwnd(), about_.hwnd(), review_.hwnd(), logManager_.hwnd(),
+                                   forced_.hwnd()};
+        for (HWND window : candidates)
+            if (window && ::IsWindowVisible(window)) return window;
+        return nullptr;
+    };
     main_.SetLinks(std::move(links));
 
     forced_.SetUninstallHandler([this](HWND owner, const ForcedJob& job) {

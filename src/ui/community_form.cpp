@@ -318,7 +318,7 @@ void TUninstallerCommunities_Form::ShowModal(HWND owner) {
     downloadPicture_ = 0;
     BeginModal(owner);
     ShowWithFocus(hwnd());
-    RunModalLoop(hwnd(), showing_);
+    RunModalLoop(showing_);
 }
 
 void TUninstallerCommunities_Form::Close() {

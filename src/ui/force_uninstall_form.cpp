@@ -254,7 +254,7 @@ bool TForceUninstall_Form::ShowModal(HWND owner, const TSoftwareInfo& inventory,
     if (!hwnd() || showing_) return false;
     if (owner) ::EnableWindow(owner, FALSE);
     Show(owner, inventory, file);
-    RunModalLoop(hwnd(), showing_);
+    RunModalLoop(showing_);
     if (showing_) CloseWindow();  // the program is ending
     return presenter_ && presenter_->UninstallStarted();
 }

@@ -27,6 +27,7 @@ namespace zentu {
 namespace {
 
 constexpr UINT kRunPendingCallsMessage = WM_APP + 1;  // the analysis waits for a call on this thread
+constexpr UINT kOfferNewVersionMessage = WM_APP + 2;  // the update check waits for its offer on this thread
 constexpr UINT_PTR kStartupTimer = 1;
 constexpr UINT kStartupDelayMs = 10;
 constexpr WPARAM kMoveByCaption = 0xF012;  // SC_MOVE with the caption hit code
@@ -207,9 +208,7 @@ TUninstallForm_Main::TUninstallForm_Main(const Platform& platform)
       messages_(DefaultMainMessages()),
       captions_(DefaultMainCaptions()),
       dispatcher_([this] { ::PostMessageW(hwnd(), kRunPendingCallsMessage, 0, 0); }),
-      presenter_(*this, messages_, platform.system),
-      compare_([this](const SoftwareListItem& a, const SoftwareListItem& b) { return presenter_.CompareItems(a, b); }) {
-}
+      presenter_(*this, messages_, platform.system) {}
 
 TUninstallForm_Main::~TUninstallForm_Main() { DestroyWindowNow(); }
 
@@ -265,9 +264,9 @@ void TUninstallForm_Main::OnCreate() {
     }
     for (int id :
          {main_control::kManager, main_control::kFacebook, main_control::kTwitter, main_control::kFreeDownload}) {
-        HWND button =
-            CreateChild(window, WC_BUTTONW,
-                        id == main_control::kManager ? Caption(main_caption::kManager).c_str() : L"", BS_OWNERDRAW, id);
+        HWND button = CreateChild(window, WC_BUTTONW,
+                                  id == main_control::kManager ? Caption(main_caption::kManager).c_str() : L"",
+                                  BS_OWNERDRAW | WS_TABSTOP, id);
         ::SetWindowSubclass(button, &TUninstallForm_Main::IconButtonProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
     }
     list_.Create(window, main_control::kSoftwareList, images_->Small(), scale_);
@@ -280,7 +279,14 @@ void TUninstallForm_Main::OnCreate() {
     list_.SetColumnCaption(1, Caption(main_caption::kColumnSize));
     list_.SetColumnCaption(2, Caption(main_caption::kColumnDate));
     ::DragAcceptFiles(window, TRUE);
+    ArrangeTabOrder();
     CreateHints();
+    // Nothing here waits for the network: the list fills while the check runs. The thread posts to the
+    // handle, which stays harmless once the window is gone.
+    updateCheck_ =
+        std::make_unique<TCheckUpdateThread>(platform_, GetDataFolder(platform_) + L"\\Select.ini",
+                                             [window] { ::PostMessageW(window, kOfferNewVersionMessage, 0, 0); });
+    updateCheck_->Start();
 }
 
 void TUninstallForm_Main::CreateHints() {
@@ -391,7 +397,7 @@ void TUninstallForm_Main::BuildInventory() {
     options.cachePath = GetSoftwareCachePath(platform_);
     options.itemsText = messages_.Text(main_message::kItems);
     options.oneItemText = messages_.Text(main_message::kOneItem);
-    options.analysisFactory = MakeAnalysisFactory(platform_, dispatcher_, &list_, images_.get());
+    options.analysisFactory = MakeAnalysisFactory(platform_, dispatcher_, &programs_, images_.get());
     inventory_ = std::make_unique<TSoftwareInfo>(platform_, std::move(options));
     inventory_->SetCaptions(messages_.Text(main_message::kFile), messages_.Text(main_message::kRegistry));
     presenter_.SetInventory(inventory_.get());
@@ -407,7 +413,7 @@ void TUninstallForm_Main::BuildInventory() {
     }
 }
 
-void TUninstallForm_Main::SortList() { list_.Sort(compare_, presenter_.SortOrder()); }
+void TUninstallForm_Main::ShowPrograms(const ListSortOrder& order) { list_.ShowRows(order); }
 
 void TUninstallForm_Main::FocusList() { ::SetFocus(list_.hwnd()); }
 
@@ -465,6 +471,17 @@ void TUninstallForm_Main::OpenPage(const std::wstring& address) {
 }
 
 void TUninstallForm_Main::OpenLink(MainLink link) { OpenPage(MainLinkAddress(link)); }
+
+void TUninstallForm_Main::OfferNewVersion(const std::wstring& downloadPageUrl) {
+    if (presenter_.Closing()) return;
+    HWND owner = links_.promptOwner ? links_.promptOwner() : nullptr;
+    if (!owner) owner = hwnd();
+    const std::wstring& text = messages_.Text(main_message::kNewVersion);
+    const std::wstring& caption = Caption(main_caption::kWindow);
+    const int answer = dialogs_.messageBox ? dialogs_.messageBox(owner, text, caption, MB_YESNO)
+                                           : ::MessageBoxW(owner, text.c_str(), caption.c_str(), MB_YESNO);
+    if (answer == IDYES) OpenPage(downloadPageUrl);
+}
 
 int TUninstallForm_Main::SocialPicture(int id) const {
     const int index = SocialIndex(id);
@@ -554,10 +571,10 @@ void TUninstallForm_Main::ViewRestorePoint() {
     }
 }
 
-void TUninstallForm_Main::Uninstall() {
+void TUninstallForm_Main::Uninstall(bool quietly) {
     const std::vector<std::wstring> jobs = presenter_.CollectUninstallJobs(list_.SelectedRow(), list_.CheckedRows());
     if (jobs.empty() || !inventory_ || !links_.uninstall) return;
-    links_.uninstall(hwnd(), *inventory_, jobs, job_kind::kPrograms);
+    links_.uninstall(hwnd(), *inventory_, jobs, quietly ? job_kind::kQuietPrograms : job_kind::kPrograms);
     // Let what the closing window left run, then the list loses what the uninstallers removed.
     MSG pending{};
     while (::PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) {
@@ -565,8 +582,7 @@ void TUninstallForm_Main::Uninstall() {
             ::PostQuitMessage(static_cast<int>(pending.wParam));
             break;
         }
-        ::TranslateMessage(&pending);
-        ::DispatchMessageW(&pending);
+        DispatchLoopMessage(pending);
     }
     ::Sleep(10);
     presenter_.Refresh();
@@ -587,13 +603,14 @@ void TUninstallForm_Main::ForceUninstallFile(const std::wstring& path) {
 void TUninstallForm_Main::SetIconView(bool icons) {
     iconView_ = icons;
     list_.ShowIcons(icons, images_ ? images_->Large() : nullptr, scale_);
-    if (!icons) SortList();  // the header shows the sort column's arrow again
+    if (!icons) list_.ShowRows(presenter_.SortOrder());  // the header shows the sort column's arrow again
 }
 
 void TUninstallForm_Main::ShowListMenu(POINT screen) {
     FocusList();
     const SoftwareListItem* selected = list_.SelectedRow();
-    const ListMenuStates states = ComputeListMenuStates(platform_, selected, presenter_.CategoryIndex());
+    const ListMenuStates states =
+        ComputeListMenuStates(platform_, selected, presenter_.CategoryIndex(), presenter_.BatchMode());
     HMENU styles = ::CreatePopupMenu();
     ::AppendMenuW(styles, MF_STRING | (iconView_ ? MF_CHECKED | MF_GRAYED : 0), main_control::kMenuIcons,
                   Caption(main_caption::kMenuIcons).c_str());
@@ -605,6 +622,9 @@ void TUninstallForm_Main::ShowListMenu(POINT screen) {
                       Caption(captionKey).c_str());
     };
     item(main_control::kMenuUninstall, main_caption::kMenuUninstall, states.uninstall);
+    if (states.uninstallQuietly) {
+        item(main_control::kMenuUninstallQuietly, main_caption::kMenuUninstallQuietly, true);
+    }
     item(main_control::kMenuRemoveEntry, main_caption::kMenuRemoveEntry, states.removeEntry);
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     item(main_control::kMenuRefresh, main_caption::kMenuRefresh, states.refresh);
@@ -617,6 +637,134 @@ void TUninstallForm_Main::ShowListMenu(POINT screen) {
     // The menu owns its sub-menu; destroying it frees both.
     ::TrackPopupMenu(menu, TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
     ::DestroyMenu(menu);
+}
+
+POINT TUninstallForm_Main::KeyboardListMenuPoint() const {
+    const HWND list = list_.hwnd();
+    RECT rect{};
+    const int row = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+    if (row >= 0) {
+        ListView_EnsureVisible(list, row, FALSE);
+        if (ListView_GetItemRect(list, row, &rect, LVIR_LABEL)) {
+            POINT point{rect.left + scale_(10), rect.bottom};
+            ::ClientToScreen(list, &point);
+            return point;
+        }
+    }
+    ::GetWindowRect(list, &rect);
+    return POINT{rect.left + scale_(10), rect.top + scale_(10)};
+}
+
+KeyFocus TUninstallForm_Main::FocusOf(HWND window) const {
+    if (!window) return KeyFocus::Other;
+    if (window == list_.hwnd()) return KeyFocus::List;
+    if (window == Control(main_control::kSearchEdit)) return KeyFocus::SearchBox;
+    wchar_t className[16] = {};
+    ::GetClassNameW(window, className, 16);
+    const bool button = ::GetParent(window) == hwnd() && ::lstrcmpiW(className, WC_BUTTONW) == 0;
+    return button ? KeyFocus::Button : KeyFocus::Other;
+}
+
+bool TUninstallForm_Main::TranslateKeyboard(MSG& message) noexcept {
+    const UINT kind = message.message;
+    if (kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN || kind == WM_KEYUP || kind == WM_SYSKEYUP) {
+        KeyEvent key;
+        key.key = static_cast<int>(message.wParam);
+        key.pressed = kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN;
+        key.repeated = key.pressed && (message.lParam & (1 << 30)) != 0;
+        key.ctrl = ::GetKeyState(VK_CONTROL) < 0;
+        key.shift = ::GetKeyState(VK_SHIFT) < 0;
+        key.alt = (message.lParam & (1 << 29)) != 0;  // the context code: Alt is down
+        try {
+            const MainKeyCommand command =
+                keys_.OnKey(key, FocusOf(message.hwnd), list_.SelectedRow() != nullptr, presenter_.BatchMode());
+            if (command != MainKeyCommand::None) {
+                RunKeyCommand(command, message.hwnd);
+                return true;
+            }
+        } catch (const std::exception& failure) {
+            ::OutputDebugStringA(failure.what());  // the command is dropped; the window carries on
+            return true;
+        }
+    }
+    return WindowBase::TranslateKeyboard(message);
+}
+
+void TUninstallForm_Main::RunKeyCommand(MainKeyCommand command, HWND focus) {
+    switch (command) {
+        case MainKeyCommand::FocusSearch: {
+            const HWND edit = Control(main_control::kSearchEdit);
+            FocusSearch();
+            ::SendMessageW(edit, EM_SETSEL, 0, -1);  // typing replaces the search
+            break;
+        }
+        case MainKeyCommand::Refresh:
+            presenter_.Refresh();
+            break;
+        case MainKeyCommand::Uninstall:
+            Uninstall();
+            break;
+        case MainKeyCommand::ListMenu:
+            ShowListMenu(KeyboardListMenuPoint());
+            break;
+        case MainKeyCommand::PressButton:
+            ::SendMessageW(focus, BM_CLICK, 0, 0);
+            break;
+        default:  // Consumed
+            break;
+    }
+}
+
+void TUninstallForm_Main::ArrangeTabOrder() {
+    using namespace main_control;
+    // Reading order: the "More" caption on the title band, the row of commands, the search box, the
+    // categories, the list, the social icons; the title-bar buttons (never tab stops) last.
+    const std::initializer_list<int> groups[] = {
+        {kManager},
+        {kUninstall, kForcedUninstall, kBatchUninstall},
+        {kSearchEdit, kSearchClear},
+        {kCategoryFirst, kCategoryFirst + 1, kCategoryFirst + 2, kCategoryFirst + 3, kCategoryFirst + 4,
+         kCategoryFirst + 5},
+        {kSoftwareList},
+        {kFacebook, kTwitter, kFreeDownload},
+        {kMinimize, kMaximize, kRestore, kClose},
+    };
+    HWND previous = HWND_TOP;
+    for (const std::initializer_list<int>& group : groups) {
+        bool first = true;
+        for (int id : group) {
+            const HWND control = Control(id);
+            if (!control) continue;
+            const LONG_PTR style = ::GetWindowLongPtrW(control, GWL_STYLE);
+            ::SetWindowLongPtrW(control, GWL_STYLE, first ? style | WS_GROUP : style & ~LONG_PTR{WS_GROUP});
+            ::SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+            previous = control;
+            first = false;
+        }
+    }
+}
+
+void TUninstallForm_Main::OnActivate(bool active, bool minimized) {
+    if (!active) {
+        const HWND focus = ::GetFocus();
+        if (focus && ::IsChild(hwnd(), focus)) lastFocus_ = focus;
+        return;
+    }
+    if (minimized) return;
+    const bool usable =
+        lastFocus_ && ::IsChild(hwnd(), lastFocus_) && ::IsWindowVisible(lastFocus_) && ::IsWindowEnabled(lastFocus_);
+    ::SetFocus(usable ? lastFocus_ : list_.hwnd());
+}
+
+void TUninstallForm_Main::DrawFocusCue(const DRAWITEMSTRUCT& item) const {
+    // The system's dotted frame, unless the keyboard cues are hidden (the user has only used the mouse).
+    if (item.CtlType != ODT_BUTTON || !(item.itemState & ODS_FOCUS) || (item.itemState & ODS_NOFOCUSRECT)) return;
+    RECT rect = item.rcItem;
+    const int inset = scale_(2);
+    ::InflateRect(&rect, -inset, -inset);
+    ::SetTextColor(item.hDC, RGB(0, 0, 0));
+    ::SetBkColor(item.hDC, RGB(255, 255, 255));
+    ::DrawFocusRect(item.hDC, &rect);
 }
 
 void TUninstallForm_Main::ShowInstance() {
@@ -680,6 +828,9 @@ void TUninstallForm_Main::OnCommand(int id, int code, HWND /*control*/) {
         case main_control::kMenuUninstall:
             Uninstall();
             break;
+        case main_control::kMenuUninstallQuietly:
+            Uninstall(/*quietly=*/true);
+            break;
         case main_control::kMenuRemoveEntry:
             presenter_.RemoveEntry(list_.SelectedRow());
             break;
@@ -714,7 +865,11 @@ void TUninstallForm_Main::OnCommand(int id, int code, HWND /*control*/) {
         case main_control::kManager: {
             POINT cursor{};
             ::GetCursorPos(&cursor);
-            ShowMoreMenu(POINT{cursor.x, cursor.y + scale_(kMenuDrop)});
+            RECT caption{};
+            ::GetWindowRect(Control(id), &caption);
+            // Pressed from the keyboard (the mouse is elsewhere): under the caption.
+            ShowMoreMenu(::PtInRect(&caption, cursor) ? POINT{cursor.x, cursor.y + scale_(kMenuDrop)}
+                                                      : POINT{caption.left, caption.bottom});
             break;
         }
         case main_control::kFacebook:
@@ -986,7 +1141,8 @@ LRESULT TUninstallForm_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM l
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && firstActivation_) OnFirstActivation();
-            break;
+            OnActivate(LOWORD(wParam) != WA_INACTIVE, HIWORD(wParam) != 0);
+            return 0;
         case WM_TIMER:
             if (wParam == kStartupTimer) {
                 ::KillTimer(hwnd(), kStartupTimer);
@@ -996,6 +1152,10 @@ LRESULT TUninstallForm_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM l
             break;
         case kRunPendingCallsMessage:
             dispatcher_.RunPending();
+            return 0;
+        case kOfferNewVersionMessage:
+            if (updateCheck_)
+                updateCheck_->RunPendingOffer([this](const std::wstring& page) { OfferNewVersion(page); });
             return 0;
         case kShowInstanceMessage:
             if (wParam == kShowInstanceWParam && lParam == kShowInstanceLParam) ShowInstance();
@@ -1007,7 +1167,12 @@ LRESULT TUninstallForm_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM l
             return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
         case WM_DRAWITEM:
             OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            DrawFocusCue(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
+        case WM_SYSCOMMAND:
+            // Alt alone or F10: the borderless window has no menu bar, so no invisible menu takes the keys.
+            if ((wParam & 0xFFF0) == SC_KEYMENU && !KeyMenuOpensWindowMenu(static_cast<int>(lParam))) return 0;
+            break;
         case WM_CTLCOLOREDIT:
             if (reinterpret_cast<HWND>(lParam) == Control(main_control::kSearchEdit)) {
                 HDC dc = reinterpret_cast<HDC>(wParam);
@@ -1071,11 +1236,7 @@ LRESULT TUninstallForm_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM l
         case WM_CONTEXTMENU:
             if (reinterpret_cast<HWND>(wParam) == list_.hwnd()) {
                 POINT screen{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-                if (screen.x == -1 && screen.y == -1) {  // from the keyboard: at the list's corner
-                    RECT rect{};
-                    ::GetWindowRect(list_.hwnd(), &rect);
-                    screen = POINT{rect.left + scale_(10), rect.top + scale_(10)};
-                }
+                if (screen.x == -1 && screen.y == -1) screen = KeyboardListMenuPoint();  // from the keyboard
                 ShowListMenu(screen);
                 return 0;
             }
@@ -1084,6 +1245,7 @@ LRESULT TUninstallForm_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM l
             presenter_.SetClosing();
             break;
         case WM_DESTROY:
+            updateCheck_.reset();  // a finished check is joined, one still waiting is let go
             // The analysis ends while the list it writes to still exists.
             presenter_.SetInventory(nullptr);
             inventory_.reset();

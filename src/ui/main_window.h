@@ -11,6 +11,7 @@
 #include "frame/message_texts.h"
 #include "inventory/software_info.h"
 #include "inventory/ui_dispatcher.h"
+#include "mainview/main_keys.h"
 #include "mainview/main_links.h"
 #include "mainview/main_presenter.h"
 #include "mainview/main_view.h"
@@ -18,6 +19,7 @@
 #include "ui/dpi_scale.h"
 #include "ui/program_images.h"
 #include "ui/software_list_view.h"
+#include "update/check_update_thread.h"
 #include "ui/window_base.h"
 
 namespace zentu {
@@ -55,6 +57,7 @@ inline constexpr int kMenuDetails = 204;
 inline constexpr int kMenuOpenFolder = 205;
 inline constexpr int kMenuViewEntry = 206;
 inline constexpr int kMenuSearchOnline = 207;
+inline constexpr int kMenuUninstallQuietly = 208;
 // The "More" menu: one id per item, in the menu's order; its language submenu from kLanguageFirst.
 inline constexpr int kMoreFirst = 300;
 inline constexpr int kLanguageFirst = 400;
@@ -75,6 +78,9 @@ struct MainWindowLinks {
     std::function<void(HWND owner)> about;
     // The community window, unless it is already visible.
     std::function<void(HWND owner)> community;
+    // The first visible window of uninstall, about, review, log manager and forced uninstall, over which the
+    // new-version prompt shows; null: the main window.
+    std::function<HWND()> promptOwner;
 };
 
 // Stand-ins for the window's dialogs and the programs it starts, which tests set; each one left empty
@@ -106,6 +112,7 @@ public:
     const MainPresenter& Presenter() const { return presenter_; }
     const TSoftwareInfo* Inventory() const { return inventory_.get(); }
     SoftwareListView& List() { return list_; }
+    ProgramList& ProgramRows() { return programs_; }
     const DetailsPane& Details() const { return details_; }
     // The list's small program pictures (the forced uninstall window shows them too); null before start-up.
     HIMAGELIST SmallImages() const noexcept { return images_ ? images_->Small() : nullptr; }
@@ -120,14 +127,19 @@ public:
     // The forced uninstall of a dropped file or of the "/rightmenu" target: a shortcut is followed, a
     // missing file or one in a special folder is ignored; the list refreshes after an uninstall.
     void ForceUninstallFile(const std::wstring& path);
+    // Whether the update check started with the window has ended (a test waits for it).
+    bool UpdateCheckFinished() const { return !updateCheck_ || updateCheck_->Finished(); }
+
+    // The window's shortcuts first, then the keys of a dialog (Tab, the arrows).
+    bool TranslateKeyboard(MSG& message) noexcept override;
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // MainView
-    SoftwareListSink& ListSink() override { return list_; }
-    size_t ListItemCount() const override { return list_.ItemCount(); }
-    void SortList() override;
+    ProgramList& Programs() override { return programs_; }
+    void ShowPrograms(const ListSortOrder& order) override;
+    void SetEmptyListText(const std::wstring& text) override { list_.SetEmptyText(text); }
     void ClearListSelection() override { list_.ClearSelection(); }
     void FocusList() override;
     void SetNameColumnCaption(const std::wstring& caption) override { list_.SetColumnCaption(0, caption); }
@@ -143,16 +155,29 @@ private:
     bool Confirm(const std::wstring& text) override;
 
     void ShowListMenu(POINT screen);
+    // Where the list's menu opens from the keyboard: under the selected row, else at the list's corner.
+    POINT KeyboardListMenuPoint() const;
+    KeyFocus FocusOf(HWND window) const;
+    void RunKeyCommand(MainKeyCommand command, HWND focus);
+    // Tab in reading order; WS_GROUP where the arrows stop.
+    void ArrangeTabOrder();
+    void DrawFocusCue(const DRAWITEMSTRUCT& item) const;
+    // Activated again (after a secondary window or a message box): the control that had the focus, else
+    // the list, takes it back.
+    void OnActivate(bool active, bool minimized);
     void ShowMoreMenu(POINT screen);
     void OnMoreCommand(MoreMenuItem item);
     void ExportApplicationList();
     void ViewRestorePoint();
     void OpenLink(MainLink link);
     void OpenPage(const std::wstring& address);
+    // The update check found a newer version: Yes opens its download page.
+    void OfferNewVersion(const std::wstring& downloadPageUrl);
     int ShowMessageBox(const std::wstring& text, UINT type);
     void CreateHints();
     void OnIconPointer(int id, PointerEvent event);
-    void Uninstall();
+    // quietly: the batch's "Uninstall quietly", each checked program by its quiet form.
+    void Uninstall(bool quietly = false);
     void OpenForcedUninstall(const std::wstring& file);
     void SetIconView(bool icons);
 
@@ -197,7 +222,8 @@ private:
     UniqueHFont linkFont_;
     UniqueHIcon appIcon_;
     std::unique_ptr<ProgramImages> images_;
-    SoftwareListView list_;
+    ProgramList programs_;  // the rows list_ shows
+    SoftwareListView list_{programs_};
     DetailsPane details_;
     RECT helpLinkRect_{};
     SearchLook searchLook_ = SearchLook::Placeholder;
@@ -205,14 +231,17 @@ private:
     bool firstActivation_ = true;
     QueuedDispatcher dispatcher_;
     MainPresenter presenter_;
-    SoftwareListView::Compare compare_;
     MainWindowLinks links_;
     MainWindowDialogs dialogs_;
+    MainWindowKeys keys_;
+    HWND lastFocus_ = nullptr;  // the control that had the focus when the window was last deactivated
     bool managerOver_ = false;
     std::array<int, 3> socialPictures_{};  // Facebook, Twitter, free download
     RECT logoRect_{};
     UniqueHwnd hints_;
     std::vector<std::wstring> arguments_;
+    // Started at creation; freed at destruction, when one still waiting for the network is left to end alone.
+    std::unique_ptr<TCheckUpdateThread> updateCheck_;
     // Last: destroyed first, so that its analysis ends while the list, images and dispatcher exist.
     std::unique_ptr<TSoftwareInfo> inventory_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/gdi_objects.h"
+#include "ui/keyboard_routing.h"
 #include "ui/ui_windows_header.h"
 
 namespace zentu {
@@ -73,14 +74,9 @@ UniqueHIcon DrawPixelIcon(int size, PixelAt pixelAt) noexcept {
 }
 
 // Runs the message loop of a modal window until showing turns false; a WM_QUIT taken here is posted again.
-inline void RunModalLoop(HWND window, const bool& showing) noexcept {
+inline void RunModalLoop(const bool& showing) noexcept {
     MSG message{};
-    while (showing && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!::IsDialogMessageW(window, &message)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
+    while (showing && ::GetMessageW(&message, nullptr, 0, 0) > 0) DispatchLoopMessage(message);
     if (message.message == WM_QUIT) ::PostQuitMessage(static_cast<int>(message.wParam));
 }
 

@@ -74,14 +74,14 @@ void WindowMessagePump::PumpMessages() {
             ::PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
+        DispatchLoopMessage(message);  // Esc and Tab stay live while a step waits
     }
 }
 
 TUninstalling_Form::TUninstalling_Form(const Platform& platform, SystemRestore& restore, LogAppender& log,
                                        std::wstring settingsPath)
     : platform_(platform),
+      toolbars_(platform, pump_),
       uninstaller_(platform, pump_, toolbars_),
       run_(UninstallRunDependencies{platform, uninstaller_, restore, log, std::move(settingsPath)}),
       presenter_(run_) {
@@ -123,6 +123,7 @@ void TUninstalling_Form::ShowModal(HWND owner, const TSoftwareInfo& inventory, c
     if (owner_) ::EnableWindow(owner_, FALSE);
     ::ShowWindow(hwnd(), SW_SHOW);
     ::SetForegroundWindow(hwnd());
+    ::SetFocus(Control(uninstall_control::kCancel));  // the one button that acts while the run goes on
     MSG message{};
     while (running_) {
         const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
@@ -130,9 +131,7 @@ void TUninstalling_Form::ShowModal(HWND owner, const TSoftwareInfo& inventory, c
             if (got == 0) ::PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        if (::IsDialogMessageW(hwnd(), &message)) continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
+        DispatchLoopMessage(message);
     }
     if (running_) {  // the program is ending
         presenter_.ClickCancel();

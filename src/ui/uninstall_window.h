@@ -16,7 +16,7 @@
 #include "ui/power_scan_form.h"
 #include "ui/scaled_window.h"
 #include "uninstall/built_in_uninstaller.h"
-#include "uninstall/toolbar_cleanup.h"
+#include "toolbars/toolbar_removal.h"
 #include "uninstall/uninstall_run.h"
 #include "uninstall/uninstall_window_presenter.h"
 #include "uninstall/wait_feedback.h"
@@ -93,7 +93,7 @@ private:
 
     const Platform platform_;
     WindowMessagePump pump_;
-    NoToolbarCleanup toolbars_;
+    ToolbarRemoval toolbars_;
     BuiltInUninstaller uninstaller_;
     UninstallRun run_;
     UninstallWindowPresenter presenter_;

@@ -3,9 +3,31 @@
 #include <exception>
 
 namespace zentu {
+namespace {
+
+// Marks the program's windows; a property, unlike the window procedure, stays when a window is subclassed.
+constexpr wchar_t kWindowProperty[] = L"ZentuWindowBase";
+
+}  // namespace
+
+WindowBase* WindowBase::FromHandle(HWND window) noexcept {
+    return window ? static_cast<WindowBase*>(::GetPropW(window, kWindowProperty)) : nullptr;
+}
 
 WindowBase::~WindowBase() {
-    if (hwnd_) ::SetWindowLongPtrW(hwnd_.get(), GWLP_USERDATA, 0);
+    if (hwnd_) {
+        ::SetWindowLongPtrW(hwnd_.get(), GWLP_USERDATA, 0);
+        ::RemovePropW(hwnd_.get(), kWindowProperty);
+    }
+}
+
+LRESULT WindowBase::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message != WM_NEXTDLGCTL) return ::DefWindowProcW(hwnd_.get(), message, wParam, lParam);
+    // lParam set: wParam is the control; else wParam says previous (nonzero) or next tab stop.
+    const HWND target =
+        LOWORD(lParam) ? reinterpret_cast<HWND>(wParam) : ::GetNextDlgTabItem(hwnd_.get(), ::GetFocus(), wParam != 0);
+    if (target && ::IsChild(hwnd_.get(), target)) ::SetFocus(target);
+    return 0;
 }
 
 bool WindowBase::CreateTopLevel(const wchar_t* className, const wchar_t* title, DWORD style, DWORD exStyle,
@@ -35,6 +57,7 @@ LRESULT CALLBACK WindowBase::WindowProcedure(HWND hwnd, UINT message, WPARAM wPa
     if (message == WM_NCCREATE) {
         self = static_cast<WindowBase*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        ::SetPropW(hwnd, kWindowProperty, self);
         self->hwnd_.reset(hwnd);
     } else {
         self = reinterpret_cast<WindowBase*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -51,6 +74,7 @@ LRESULT CALLBACK WindowBase::WindowProcedure(HWND hwnd, UINT message, WPARAM wPa
     if (message == WM_NCDESTROY) {
         // The system destroys the window now: the owner must not destroy it a second time.
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        ::RemovePropW(hwnd, kWindowProperty);
         self->hwnd_.release();
     }
     return result;

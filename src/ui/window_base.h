@@ -15,6 +15,13 @@ public:
 
     HWND hwnd() const noexcept { return hwnd_.get(); }
 
+    // A keyboard message for this window or one of its controls, before the loop dispatches it; true when
+    // taken. By default the keys of a dialog: Tab and the arrows between the controls, Enter, Esc (as
+    // IDCANCEL) and mnemonics.
+    virtual bool TranslateKeyboard(MSG& message) noexcept { return ::IsDialogMessageW(hwnd(), &message) != FALSE; }
+    // The program's window behind a top-level handle; null for any other window.
+    static WindowBase* FromHandle(HWND window) noexcept;
+
 protected:
     WindowBase() = default;
 
@@ -23,9 +30,9 @@ protected:
     // A message of this window; whatever is not handled goes to DefWindowProc.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     void DestroyWindowNow() noexcept { hwnd_.reset(); }
-    LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-        return ::DefWindowProcW(hwnd_.get(), message, wParam, lParam);
-    }
+    // DefWindowProc, and the focus moves that the dialog keys ask for (WM_NEXTDLGCTL), which only a
+    // dialog's own procedure would make.
+    LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;

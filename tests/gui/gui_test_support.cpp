@@ -1,8 +1,11 @@
 #include "gui_test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/win32/unique_handle.h"
+#include "ui/keyboard_routing.h"
 
 namespace zentu::gui_test {
 
@@ -12,13 +15,34 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
         MSG message{};
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) continue;
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
+            DispatchLoopMessage(message);  // as the program's loops do: the windows' keys first
         }
         if (done()) return true;
         if (::GetTickCount64() >= deadline) return false;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     }
+}
+
+bool PressKeys(std::initializer_list<WORD> keys) {
+    // The keys of the extended block, which a keyboard sends with the extended flag.
+    constexpr WORD kExtended[] = {VK_DELETE, VK_INSERT, VK_HOME, VK_END,  VK_PRIOR, VK_NEXT,    VK_LEFT,
+                                  VK_RIGHT,  VK_UP,     VK_DOWN, VK_APPS, VK_RMENU, VK_RCONTROL};
+    auto isExtended = [&](WORD key) {
+        return std::find(std::begin(kExtended), std::end(kExtended), key) != std::end(kExtended);
+    };
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD key, bool release) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = (release ? KEYEVENTF_KEYUP : 0) | (isExtended(key) ? KEYEVENTF_EXTENDEDKEY : 0);
+        inputs.push_back(input);
+    };
+    for (WORD key : keys) add(key, false);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, true);
+    const UINT count = static_cast<UINT>(inputs.size());
+    return ::SendInput(count, inputs.data(), sizeof(INPUT)) == count;
 }
 
 std::wstring WindowText(HWND window) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
@@ -13,10 +14,16 @@ namespace zentu::gui_test {
 // Wine under load can be slow; nothing waits this long when it works.
 inline constexpr int kTimeoutMs = 60000;
 
-// Runs this thread's messages until done() holds (true) or the time is up (false).
+// Runs this thread's messages, keys routed as the program's loops route them, until done() holds (true) or
+// the time is up (false).
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kTimeoutMs);
 
 std::wstring WindowText(HWND window);
+
+// Presses the keys in order and releases them in reverse through the system's input, as a keyboard does
+// (so the windows see the modifiers held); the messages arrive at the focus once the queue runs. False when
+// the system refused an event.
+bool PressKeys(std::initializer_list<WORD> keys);
 
 // Asks the screen's runner for a picture named name (into ZENTU_SCREENSHOT_DIR) and waits until it was
 // taken; true without a runner, false when the request failed or was not served in time.

@@ -16,6 +16,7 @@
 #include "product_pages.h"
 #include "ui/main_window.h"
 #include "ui/ui_windows_header.h"
+#include "uninstall/uninstall_run.h"
 
 namespace zentu {
 namespace {
@@ -243,14 +244,29 @@ TEST_F(MainWindowGuiTest, TheDetailsPaneShowsTheSelectedProgram) {
 
     ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     EXPECT_EQ(window.Details().name, kAlpha);
-    EXPECT_FALSE(window.Details().helpIsLink);  // "-" is no link
+    EXPECT_FALSE(window.Details().showHelpInfo);  // "-" means no help link: no "Help Info:" line
+    EXPECT_EQ(window.Details().helpInfo, L"");
 
-    // A refill takes the selection away, and the pane shows the information text again.
+    // The selection stays on its program while the search changes what the list shows around it.
     HWND edit = Control(window, main_control::kSearchEdit);
     ::SendMessageW(edit, WM_KEYUP, VK_ESCAPE, 0xC0000001);
-    EXPECT_TRUE(window.Details().showInfo);
+    ASSERT_TRUE(window.List().SelectedRow());
+    EXPECT_EQ(window.List().SelectedRow()->caption, kAlpha);
+    EXPECT_EQ(ItemText(list, ListView_GetNextItem(list, -1, LVNI_SELECTED), 0), kAlpha);
+    EXPECT_EQ(ListView_GetSelectedCount(list), 1u);
+    EXPECT_EQ(window.Details().name, kAlpha);
     TypeInto(edit, L"zentu gui test");
     ASSERT_EQ(OwnCaptions(list), (Names{kAlpha, kBeta}));
+    EXPECT_EQ(ItemText(list, ListView_GetNextItem(list, -1, LVNI_SELECTED), 0), kAlpha);
+
+    // A search that hides it takes the selection away, and the pane shows the information text again.
+    TypeInto(edit, L" be");
+    ASSERT_EQ(OwnCaptions(list), (Names{kBeta}));
+    EXPECT_EQ(ListView_GetSelectedCount(list), 0u);
+    EXPECT_TRUE(window.Details().showInfo);
+    ::SendMessageW(edit, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    EXPECT_EQ(ListView_GetSelectedCount(list), 0u);
+    TypeInto(edit, L"zentu gui test");
     ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     EXPECT_EQ(window.Details().name, kAlpha);
 
@@ -260,6 +276,26 @@ TEST_F(MainWindowGuiTest, TheDetailsPaneShowsTheSelectedProgram) {
 
     // A picture of the window for the build tree, when the test runs on a screen that can take one.
     EXPECT_TRUE(TakeScreenshot(window.hwnd(), L"main_window")) << "no screenshot was taken";
+}
+
+TEST_F(MainWindowGuiTest, ASearchWithoutAMatchEmptiesTheListAndSaysSoInIt) {
+    TUninstallForm_Main window(win32.platform());
+    Open(window);
+    HWND list = Control(window, main_control::kSoftwareList);
+    HWND edit = Control(window, main_control::kSearchEdit);
+    EXPECT_EQ(window.List().EmptyText(), L"");
+
+    TypeInto(edit, L"zentu gui test nothing");
+    EXPECT_EQ(ListView_GetItemCount(list), 0);
+    EXPECT_EQ(NameColumnCaption(list), L"Software Name (Total:0)");
+    EXPECT_EQ(window.Presenter().EmptyListText(), L"No programs match \"zentu gui test nothing\"");
+    EXPECT_EQ(window.List().EmptyText(), window.Presenter().EmptyListText());
+    ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(TakeScreenshot(window.hwnd(), L"main_window_no_match")) << "no screenshot was taken";
+
+    ::SendMessageW(edit, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    EXPECT_GT(ListView_GetItemCount(list), 0);
+    EXPECT_EQ(window.List().EmptyText(), L"");
 }
 
 TEST_F(MainWindowGuiTest, TheSortColumnShowsItsArrowAfterStartUpASearchAndACategory) {
@@ -336,7 +372,7 @@ TEST_F(MainWindowGuiTest, RowsAreFoundByCaptionAndASortKeepsTheSelectedProgram) 
     ASSERT_EQ(alpha->caption, kAlpha);
     SoftwareListItem measured = *alpha;
     measured.subItems[0] = L"1.00 GB";
-    window.List().UpdateItem(measured);
+    window.ProgramRows().UpdateItem(measured);
     EXPECT_EQ(ItemText(list, 1, 1), L"1.00 GB");
     EXPECT_EQ(ItemText(list, 0, 1), L"200.00 MB");
 }
@@ -715,6 +751,41 @@ TEST_F(MainWindowGuiTest, TheMoreCaptionOpensItsMenuBelowTheMouse) {
                              MoreMenuId(MoreMenuItem::ZentuOnline), MoreMenuId(MoreMenuItem::About)}));
     EXPECT_EQ(shown.frame.left, cursor.x);
     EXPECT_EQ(shown.frame.top, cursor.y + 10);
+}
+
+TEST_F(MainWindowGuiTest, UninstallQuietlyHandsTheCheckedProgramsToTheUninstallWindowAsAQuietJob) {
+    TUninstallForm_Main window(win32.platform());
+    Recorded recorded;
+    MainWindowDialogs dialogs = recorded.Dialogs();
+    dialogs.messageBox = [&recorded](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        recorded.messages.push_back(text);
+        return IDYES;
+    };
+    window.SetDialogs(std::move(dialogs));
+    std::vector<std::pair<Names, int>> handed;
+    MainWindowLinks links;
+    links.uninstall = [&handed](HWND, const TSoftwareInfo&, const std::vector<std::wstring>& jobs, int kind) {
+        handed.emplace_back(jobs, kind);
+    };
+    window.SetLinks(std::move(links));
+    Open(window);
+    HWND list = Control(window, main_control::kSoftwareList);
+    TypeInto(Control(window, main_control::kSearchEdit), L"zentu gui test");
+    ASSERT_EQ(OwnCaptions(list), (Names{kAlpha, kBeta}));
+    ::SendMessageW(Control(window, main_control::kBatchUninstall), BM_CLICK, 0, 0);
+    POINT point{};
+    ASSERT_TRUE(CheckBoxPoint(list, 1, point));
+    ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    ::SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    ASSERT_EQ(window.List().CheckedRows().size(), 1u);
+    const std::wstring betaIndex = window.List().CheckedRows().front()->subItems[8];
+
+    SendCommand(window.hwnd(), main_control::kMenuUninstallQuietly);
+
+    EXPECT_EQ(recorded.messages, Names{L"Are you sure you want to uninstall the selected programs?"});
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].first, Names{betaIndex});
+    EXPECT_EQ(handed[0].second, job_kind::kQuietPrograms);
 }
 
 }  // namespace

@@ -254,6 +254,10 @@ constexpr wchar_t kLeftoverRoot[] = L"C:\\ZentuGuiScan\\";
 
 class PowerfulScanRoadTest : public UninstallWindowGuiTest {
 protected:
+    // Runs the batch in Advanced mode, starts the scan and, while it runs, calls cancel with the window;
+    // then checks that the run closed as Cancel closes it: no review, no message, the leftovers kept.
+    void ExpectCancelDuringTheScanClosesTheRun(const std::function<void(HWND window)>& cancel);
+
     void SetUp() override {
         UninstallWindowGuiTest::SetUp();
         Platform platform = win32.platform();
@@ -499,7 +503,7 @@ TEST_F(PowerfulScanRoadTest, AdvancedModeScansTheBatchReviewsItAndDeletesEveryth
     EXPECT_EQ(section.back(), L"");
 }
 
-TEST_F(PowerfulScanRoadTest, CancelDuringTheScanClosesTheRunWithoutReviewOrMessage) {
+void PowerfulScanRoadTest::ExpectCancelDuringTheScanClosesTheRun(const std::function<void(HWND window)>& cancel) {
     const Platform platform = win32.platform();
     RecordingRestore restore;
     RecordingLog log;
@@ -539,8 +543,7 @@ TEST_F(PowerfulScanRoadTest, CancelDuringTheScanClosesTheRunWithoutReviewOrMessa
                 ::PostMessageW(::GetDlgItem(window.hwnd(), uninstall_control::kScan), BM_CLICK, 0, 0);
                 scanClicked = true;
             } else if (scanClicked && window.Run().State() == RunState::Scanning) {
-                // The close box during the scan acts as Cancel.
-                ::PostMessageW(window.hwnd(), WM_CLOSE, 0, 0);
+                cancel(window.hwnd());
                 cancelledWhileScanning = true;
                 return true;
             }
@@ -564,6 +567,19 @@ TEST_F(PowerfulScanRoadTest, CancelDuringTheScanClosesTheRunWithoutReviewOrMessa
         EXPECT_TRUE(KeyExists(RootKey::LocalMachine, L"SOFTWARE\\" + program.displayName, program.view));
         EXPECT_TRUE(platform.files.FileExists(program.folder + L"notes.txt"));
     }
+}
+
+TEST_F(PowerfulScanRoadTest, CancelDuringTheScanClosesTheRunWithoutReviewOrMessage) {
+    // The close box during the scan acts as Cancel.
+    ExpectCancelDuringTheScanClosesTheRun([](HWND window) { ::PostMessageW(window, WM_CLOSE, 0, 0); });
+}
+
+TEST_F(PowerfulScanRoadTest, EscapeDuringTheScanClosesTheRunAsCancelDoes) {
+    // A key pressed while the scan runs reaches the window through the scan's own message pump.
+    ExpectCancelDuringTheScanClosesTheRun([](HWND window) {
+        ::SetFocus(::GetDlgItem(window, uninstall_control::kCancel));
+        EXPECT_TRUE(gui_test::PressKeys({VK_ESCAPE}));
+    });
 }
 
 TEST_F(UninstallWindowGuiTest, AnUninstallerThatLeavesNothingEndsTheScanWithNoLeftItemsFound) {

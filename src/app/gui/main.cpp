@@ -7,6 +7,7 @@
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
 #include "ui/application_windows.h"
+#include "ui/keyboard_routing.h"
 #include "ui/ui_windows_header.h"
 
 namespace {
@@ -56,9 +57,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     windows.ShowMain(showCommand);
 
     MSG message{};
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) zentu::DispatchLoopMessage(message);
     return static_cast<int>(message.wParam);
 }

@@ -118,7 +118,8 @@ struct LockedFakePlatform {
     LockedFileSystem files{fake.files, mutex};
 
     Platform platform() {
-        return Platform{registry, files, fake.shell, fake.processes, fake.system, fake.versions, fake.crypto};
+        return Platform{registry,    files,         fake.shell,  fake.processes,
+                        fake.system, fake.versions, fake.crypto, fake.http};
     }
     std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(mutex); }
 };

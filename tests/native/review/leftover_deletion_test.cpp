@@ -223,7 +223,8 @@ TEST_F(LeftoverDeletionTest, AnItemThatIsStillThereAfterASuccessIsNotLoggedAsDel
     AddProgram(tree, L"Foo", {}, {File(L"C:\\Foo\\dotted."), Folder(L"C:\\Foo\\spaced ")});
     CheckAll();
     TrimmingFiles files(fake.files);
-    const Platform platform{fake.registry, files, fake.shell, fake.processes, fake.system, fake.versions, fake.crypto};
+    const Platform platform{fake.registry, files,         fake.shell,  fake.processes,
+                            fake.system,   fake.versions, fake.crypto, fake.http};
 
     const DeletionReport report = DeleteCheckedItems(platform, tree, texts, progress, log, DeletionOptions{0});
 
