@@ -163,6 +163,18 @@ std::wstring TrimBlanks(std::wstring_view text) {
     return std::wstring(text.substr(first, last - first));
 }
 
+std::vector<std::wstring> NonEmptyParts(std::wstring_view text, wchar_t separator) {
+    std::vector<std::wstring> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::wstring_view::npos) end = text.size();
+        if (end > start) parts.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
 std::wstring WideFromUtf16Bytes(std::string_view bytes, bool bigEndian) {
     std::wstring out;
     out.reserve(bytes.size() / 2);

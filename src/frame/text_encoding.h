@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentu {
 
@@ -22,6 +23,8 @@ std::wstring WithTrailingBackslash(std::wstring_view path);
 
 // Blanks and control characters (everything up to U+0020) removed at both ends.
 std::wstring TrimBlanks(std::wstring_view text);
+// The parts of text between separators, empty parts left out ("a,,b," gives "a", "b").
+std::vector<std::wstring> NonEmptyParts(std::wstring_view text, wchar_t separator);
 // Every occurrence of upperName (upper-case) in text, found ignoring case, replaced by replacement.
 std::wstring ReplaceAllIgnoringCase(const std::wstring& text, std::wstring_view upperName,
                                     const std::wstring& replacement);

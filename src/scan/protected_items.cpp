@@ -157,16 +157,6 @@ std::wstring ExpandFilterPath(const Shell& shell, const std::wstring& entry, con
     return folder + entry.substr(backslash);
 }
 
-std::vector<std::wstring> SplitFilterList(const std::wstring& list) {
-    std::vector<std::wstring> entries;
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t comma = list.find(L',', start);
-        if (comma == std::wstring::npos) comma = list.size();
-        if (comma > start) entries.push_back(list.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return entries;
-}
+std::vector<std::wstring> SplitFilterList(const std::wstring& list) { return NonEmptyParts(list, L','); }
 
 }  // namespace zentu

@@ -11,18 +11,6 @@ namespace zentu {
 
 namespace {
 
-std::vector<std::wstring> SplitComponents(const std::wstring& path) {
-    std::vector<std::wstring> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find(L'\\', start);
-        if (end == std::wstring::npos) end = path.size();
-        if (end > start) parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
 std::wstring JoinComponents(const std::vector<std::wstring>& parts, size_t count, bool unc) {
     std::wstring joined = unc ? L"\\\\" : L"";
     for (size_t i = 0; i < count; ++i) {
@@ -97,7 +85,7 @@ std::wstring ComparablePath(const Platform& platform, const std::wstring& path) 
     const bool unc = StartsWith(text, L"\\\\");
 
     std::vector<std::wstring> parts;
-    for (std::wstring part : SplitComponents(text)) {
+    for (std::wstring part : NonEmptyParts(text, L'\\')) {
         if (part == L".") continue;
         if (part == L"..") {
             if (parts.size() > 1) parts.pop_back();  // never above the drive
