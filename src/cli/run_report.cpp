@@ -82,6 +82,8 @@ ProgramRunReport MakeProgramRunReport(const ProgramResult& result, const TSoftwa
     report.name = result.name;
     report.kind = KindName(result);
     report.command = outcome.command;
+    report.quiet = outcome.quiet;
+    report.quietSource = Utf8FromWide(QuietSourceName(outcome.quietSource));
     const bool direct = outcome.path == UninstallOutcome::Path::BrandedToolbar ||
                         outcome.path == UninstallOutcome::Path::FirefoxExtension;
     report.started =
@@ -106,6 +108,8 @@ nlohmann::ordered_json ProgramRunReportJson(const ProgramRunReport& report) {
     json["Name"] = Utf8FromWide(report.name);
     json["Kind"] = report.kind;
     json["Command"] = Utf8FromWide(report.command);
+    json["Quiet"] = report.quiet;
+    json["QuietSource"] = report.quietSource;
     json["Started"] = report.started;
     json["StartError"] = Utf8FromWide(report.startError);
     // null when the first process had not ended (or none ran): no code to report.

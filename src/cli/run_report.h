@@ -23,6 +23,9 @@ struct ProgramRunReport {
     // "Uninstaller", "BrandedToolbar", "FirefoxExtension", "NoQuietForm", "ForcedFile" or "NoEntry"
     std::string kind;
     std::wstring command;     // as started, or the forced file's path
+    bool quiet = false;       // run with --quiet
+    // with --quiet: "QuietUninstallString", "WindowsInstaller", "InnoSetup", "Nsis", or "None" (not started)
+    std::string quietSource = "None";
     bool started = false;     // a process was created (or a direct removal made)
     std::wstring startError;  // why the uninstaller could not be started; empty when it was
     bool exitCodeKnown = false;

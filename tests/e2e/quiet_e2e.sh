@@ -134,7 +134,7 @@ key() {  # key WHAT KEY [VALUE]: the same for a registry key (or one of its valu
 }
 {
   echo "@echo off"
-  echo "\"$CLI\" uninstall $indexes --quiet --yes --scan --clean > \"$O\\quiet.out\" 2> \"$O\\quiet.err\""
+  echo "\"$CLI\" uninstall $indexes --quiet --yes --scan --clean --json > \"$O\\quiet.json\" 2> \"$O\\quiet.out\""
   echo "echo %ERRORLEVEL% > \"$O\\quiet.rc\""
   present nsis.folder "exist \"$NSIS_DIR\\\""
   key nsis.key "$UNINSTALL\\ZentuE2EQuietNsis"
@@ -162,8 +162,8 @@ if kill -0 "$batch_pid" 2>/dev/null; then
   fail "the quiet run did not end within 4 minutes: an uninstaller waited for a click"
 fi
 wait "$batch_pid"
-echo "== uninstall $indexes --quiet --yes --scan --clean"
-sed 's/^/   /' "$work/out/quiet.out" "$work/out/quiet.err" || true
+echo "== uninstall $indexes --quiet --yes --scan --clean --json (the text for people on stderr)"
+sed 's/^/   /' "$work/out/quiet.out" || true
 
 expect() {  # expect WHAT=STATE...
   for pair in "$@"; do
@@ -184,6 +184,20 @@ said "[$MSI] ran quietly MsiExec.exe /X$MSI_CODE /qn /norestart"
 said "[$INNO version 1.2.3] ran quietly \"$INNO_DIR\\unins000.exe\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART"
 said "[$CLICKY] no quiet uninstall known; not started"
 said "[$CLICKY] not cleaned: still installed"
+# The JSON alone tells a script what happened to each program.
+python3 - "$work/out/quiet.json" "$INNO version 1.2.3" "$NSIS" "$MSI" "$CLICKY" <<'PY' || fail "the run's JSON"
+import json, sys
+run = json.load(open(sys.argv[1], encoding="utf-8"))
+inno, nsis, msi, clicky = sys.argv[2:]
+programs = {p["Name"]: p for p in run["Programs"]}
+assert run["ExitCode"] == 1 and run["RestorePoint"]["Requested"] is False, run
+for name, source in ((inno, "InnoSetup"), (nsis, "Nsis"), (msi, "WindowsInstaller")):
+    p = programs[name]
+    assert p["Quiet"] and p["QuietSource"] == source and p["Started"] and p["Result"] == "Done", p
+    assert p["Id"] and not p["StillInstalled"], p
+assert programs[clicky]["Kind"] == "NoQuietForm" and not programs[clicky]["Started"], programs[clicky]
+assert programs[clicky]["QuietSource"] == "None", programs[clicky]
+PY
 expect nsis.folder=gone nsis.key=gone msi.folder=gone msi.key=gone
 expect inno.folder=gone inno.key=gone inno.value=gone inno.data=gone
 expect clicky.folder=present clicky.key=present
