@@ -7,6 +7,7 @@
 # the figures swing about tenfold with the machine's other load. The bench reports medians of its rounds.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wine/e2e-lib.sh"
 if [ -z "${ZENTU_BENCH_PINNED:-}" ]; then
   cpu=${ZENTU_BENCH_CPU:-$(($(nproc) - 1))}
   echo "pinned to CPU $cpu"
@@ -17,24 +18,14 @@ rounds=${2:-5}
 bench=$build/tests/bench/gui/zentu_gui_bench.exe
 pristine=$build/wine/pristine
 work=${ZENTU_BENCH_DIR:-$build/wine/bench_gui}
-[ -f "$bench" ] || { echo "no $bench: build the win32 preset first" >&2; exit 1; }
-
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-"$here/../wine/make-prefix.sh" "$pristine"
-rm -rf "$work"
-mkdir -p "$work/screenshots"
-export WINEPREFIX=$work/prefix
-cp -a "$pristine" "$WINEPREFIX"
-cp "$bench" "$work/zentu_gui_bench.exe"
-win() { printf 'Z:%s' "${1//\//\\}"; }
+bench_work "$bench" screenshots
 
 # Of the generated registrations about four in five are listed programs (the rest are updates, hidden
 # components and nameless keys), so 1,250 and 6,250 keys give the two list sizes. The larger set holds the
 # smaller one, so the second import only adds keys.
 import() {
   python3 "$here/make_uninstall_reg.py" "$1" "$work/entries-$1.reg" "$WINEPREFIX/drive_c"
-  wine regedit /S "$(win "$work/entries-$1.reg")"
-  wineserver -w
+  import_reg "$work/entries-$1.reg"
 }
 
 # The bench on a screen of its own. A persistent server keeps its start-up out of the figures; it ends

@@ -4,29 +4,17 @@
 # Prints the fastest of several runs of each and the ratios; the work dir stays for inspection.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wine/e2e-lib.sh"
 build=$(cd "${1:-$here/../../build/win32}" && pwd)
 count=${2:-5000}
 cli=$build/src/app/zentu-cli.exe
 pristine=$build/wine/pristine
 work=${ZENTU_BENCH_DIR:-$build/wine/bench_inventory}
-[ -f "$cli" ] || { echo "no $cli: build the win32 preset first" >&2; exit 1; }
-
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-"$here/../wine/make-prefix.sh" "$pristine"
-rm -rf "$work"
-mkdir -p "$work"
-export WINEPREFIX=$work/prefix
-cp -a "$pristine" "$WINEPREFIX"
-cp "$cli" "$work/zentu-cli.exe"
+bench_work "$cli"
 
 python3 "$here/make_uninstall_reg.py" "$count" "$work/entries.reg" "$WINEPREFIX/drive_c"
-win() { printf 'Z:%s' "${1//\//\\}"; }
-wine regedit /S "$(win "$work/entries.reg")"
-wineserver -w
-
-# A persistent server keeps its start-up out of the timings; it ends with the script.
-wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+import_reg "$work/entries.reg"
+persistent_wineserver
 
 python3 - "$work" <<'PY'
 import subprocess, sys, time

@@ -12,26 +12,17 @@ if [ -z "${ZENTU_BENCH_PINNED:-}" ]; then
   exec env ZENTU_BENCH_PINNED=1 taskset -c "${ZENTU_BENCH_CPU:-0}" "$0" "$@"
 fi
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wine/e2e-lib.sh"
 build=$(cd "${1:-$here/../../build/win32}" && pwd)
 scale=${2:-1.0}
 rounds=${ZENTU_BENCH_ROUNDS:-5}
 cli=$build/src/app/zentu-cli.exe
 pristine=$build/wine/pristine
 work=${ZENTU_BENCH_DIR:-$build/wine/bench_scan}
-[ -f "$cli" ] || { echo "no $cli: build the win32 preset first" >&2; exit 1; }
-
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-"$here/../wine/make-prefix.sh" "$pristine"
-rm -rf "$work"
-mkdir -p "$work"
-export WINEPREFIX=$work/prefix
-cp -a "$pristine" "$WINEPREFIX"
-cp "$cli" "$work/zentu-cli.exe"
+bench_work "$cli"
 
 python3 "$here/make_scan_reg.py" "$scale" "$work/machine.reg" "$WINEPREFIX/drive_c"
-win() { printf 'Z:%s' "${1//\//\\}"; }
-wine regedit /S "$(win "$work/machine.reg")"  # the 32-bit view, the one the 32-bit console reads
-wineserver -w
+import_reg "$work/machine.reg"  # the 32-bit view, the one the 32-bit console reads
 
 # The raw walk: every key and value of the areas the scan reads, every folder of the file stage, once.
 cat > "$work/raw.cmd" <<'BATCH'
@@ -42,9 +33,7 @@ reg query HKCU\Software /s >> "%~dp0raw.txt"
 dir /s /b /a "C:\Program Files (x86)\Scan Bench\Target" "C:\ProgramData" "%APPDATA%" "%USERPROFILE%\Desktop" >> "%~dp0raw.txt"
 BATCH
 
-# A persistent server keeps its start-up out of the timings; it ends with the script.
-wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+persistent_wineserver
 
 wine "$work/zentu-cli.exe" list --json > "$work/list.json" 2> /dev/null
 index=$(python3 "$here/check_uninstall.py" index "$work/list.json" "Scan Bench Target")

@@ -12,29 +12,20 @@
 set -euo pipefail
 gui=$1 driver=$2 pristine=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wine/e2e-lib.sh"
 
-rm -rf "$work"
-mkdir -p "$work/out"
-cp -r "$here/fixtures" "$work/src"
+fresh_work out
+copy_fixtures
 cp "$gui" "$work/zentu.exe"
 cp "$driver" "$work/zentu_gui_driver.exe"
-(cd "$work/src" && makensis -V1 "-DOUT_FILE=$work/leftovers.exe" nsis_leftovers.nsi)
-(cd "$work/src" && makensis -V1 "-DOUT_FILE=$work/forced.exe" nsis_forced.nsi)
+build_nsis_file nsis_leftovers.nsi "$work/leftovers.exe"
+build_nsis_file nsis_forced.nsi "$work/forced.exe"
 cat "$here/leftovers_allowed.txt" "$here/gui_allowed.txt" > "$work/allowed.txt"
 
-export WINEPREFIX=$work/prefix
-cp -a "$pristine" "$WINEPREFIX"
-
-win() { printf 'Z:%s' "${1//\//\\}"; }
-W=$(win "$work")
-O="$W\\out"
+use_prefix_copy "$pristine" "$work/prefix"
+batch_paths
 NOTES_DIR='C:\Program Files (x86)\Lefto Works\Lefto Nsis Notes'
 ORPHAN_DIR='C:\Program Files (x86)\Forza Orphan Editor'
-
-run_batch() {  # run_batch NAME: runs $work/NAME.cmd in one Wine process and waits for the prefix
-  wine cmd /c "$W\\$1.cmd" > "$work/out/$1.log" 2>&1 || true
-  wineserver -w
-}
 
 drive() {  # drive NAME: the driver runs the steps of $work/NAME.steps (read from stdin); fails the test if one fails
   cat > "$work/$1.steps"

@@ -10,46 +10,22 @@
 set -euo pipefail
 cli=$1 driver=$2 iscc=$3 pristine=$4 work=$5
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wine/e2e-lib.sh"
 
-if [ ! -f "$iscc" ]; then
-  echo "SKIPPED: no Inno Setup compiler at $iscc (tools/install-deps installs it)"
-  exit 77
-fi
+need_iscc "$iscc"
 
-rm -rf "$work"
-mkdir -p "$work/out"
-cp -r "$here/fixtures" "$work/src"
-cp "$cli" "$work/zentu-cli.exe"
+cli_work "$cli"
 cp "$driver" "$work/zentu_gui_driver.exe"
 
-export WINEPREFIX=$work/prefix
-cp -a "$pristine" "$WINEPREFIX"
-
-win() { printf 'Z:%s' "${1//\//\\}"; }
-W=$(win "$work")
-CLI="$W\\zentu-cli.exe"
-O="$W\\out"
+use_prefix_copy "$pristine" "$work/prefix"
+batch_paths
 NAME="Zentu E2E Inno App"
 APP_DIR="C:\\Program Files (x86)\\$NAME"
 VALUE_KEY="HKCU\\Software\\Zentu Inno Works\\$NAME"
 DATA_FILE="%APPDATA%\\Zentu Inno Works\\$NAME\\settings.ini"
 UNINSTALL_KEY="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${NAME}_is1"
 
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-
-run_batch() {  # run_batch NAME: runs $work/NAME.cmd in one Wine process and waits for the prefix
-  wine cmd /c "$W\\$1.cmd" > "$work/out/$1.log" 2>&1 || true
-  wineserver -w
-}
-
-if ! wine "$iscc" /Q "/O$W" "$W\\src\\inno_app.iss" > "$work/out/iscc.log" 2>&1 || [ ! -f "$work/inno_app_setup.exe" ]; then
-  cat "$work/out/iscc.log" >&2
-  fail "ISCC did not compile inno_app.iss"
-fi
-wineserver -w
+build_inno_app "$iscc"
 
 cat > "$work/install.cmd" <<BATCH
 @echo off

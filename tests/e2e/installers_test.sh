@@ -6,37 +6,24 @@
 set -euo pipefail
 cli=$1 pristine=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wine/e2e-lib.sh"
 
-rm -rf "$work"
-mkdir -p "$work/out"
-# The installers' sources, so that relative File and Source paths resolve inside the work dir.
-cp -r "$here/fixtures" "$work/src"
-cp "$cli" "$work/zentu-cli.exe"
+cli_work "$cli"
 
 build_nsis() {  # build_nsis OUT KEY NAME VERSION DATE [EXTRA DEFINES...]
   local out=$1 key=$2 name=$3 version=$4 date=$5
   shift 5
-  (cd "$work/src" && makensis -V1 "-DOUT_FILE=$work/$out" "-DAPP_KEY=$key" "-DAPP_NAME=$name" \
-     "-DAPP_VERSION=$version" "-DAPP_PUBLISHER=Zentu Nsis Test Publisher" "-DINSTALL_DATE=$date" "$@" nsis_app.nsi)
+  build_nsis_file nsis_app.nsi "$work/$out" "-DAPP_KEY=$key" "-DAPP_NAME=$name" "-DAPP_VERSION=$version" \
+    "-DAPP_PUBLISHER=Zentu Nsis Test Publisher" "-DINSTALL_DATE=$date" "$@"
 }
 build_nsis nsis32.exe ZentuE2ENsis32 "Zentu E2E Nsis App" 1.2.3 20240115
 build_nsis nsis64.exe ZentuE2ENsis64 "Zentu E2E Nsis App 64" 4.5.6 20240116 -DVIEW64 -DNO_ESTIMATED_SIZE
 build_nsis nsisboth.exe ZentuE2ENsisBoth "Zentu E2E Nsis Both Views" 7.8.9 20240117 -DBOTH_VIEWS
 build_nsis nsisuni.exe ZentuE2EUnicode "Zentu E2E Ünïcode Äpp ✓" 1.0 20240118
-(cd "$work/src" && wixl -o "$work/app.msi" msi_app.wxs)
+build_msi msi_app.wxs "$work/app.msi"
 
-export WINEPREFIX=$work/prefix
-cp -a "$pristine" "$WINEPREFIX"
-
-win() { printf 'Z:%s' "${1//\//\\}"; }  # the unix path as Wine's Z: drive shows it
-W=$(win "$work")
-CLI="$W\\zentu-cli.exe"
-O="$W\\out"
-
-run_batch() {  # run_batch NAME: runs $work/NAME.cmd in one Wine process and waits for the prefix
-  wine cmd /c "$W\\$1.cmd" > "$work/out/$1.log" 2>&1 || true
-  wineserver -w
-}
+use_prefix_copy "$pristine" "$work/prefix"
+batch_paths
 
 cat > "$work/install.cmd" <<BATCH
 @echo off

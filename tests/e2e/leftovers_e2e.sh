@@ -7,29 +7,15 @@
 set -euo pipefail
 cli=$1 pristine=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wine/e2e-lib.sh"
 
-rm -rf "$work"
-mkdir -p "$work/out"
-cp -r "$here/fixtures" "$work/src"
-cp "$cli" "$work/zentu-cli.exe"
-(cd "$work/src" && makensis -V1 "-DOUT_FILE=$work/leftovers.exe" nsis_leftovers.nsi)
-(cd "$work/src" && wixl -o "$work/leftovers.msi" msi_leftovers.wxs)
-# wixl has no Permanent attribute: mark the components that msiexec /x is to leave behind.
-msibuild "$work/leftovers.msi" -q "UPDATE \`Component\` SET \`Attributes\` = 20 WHERE \`Component\` = 'Leftovers'"
-msibuild "$work/leftovers.msi" -q "UPDATE \`Component\` SET \`Attributes\` = 16 WHERE \`Component\` = 'Data'"
+cli_work "$cli"
+build_nsis_file nsis_leftovers.nsi "$work/leftovers.exe"
+build_msi msi_leftovers.wxs "$work/leftovers.msi"
+mark_msi_permanent "$work/leftovers.msi"  # the components that msiexec /x is to leave behind
 
-export WINEPREFIX=$work/prefix
-cp -a "$pristine" "$WINEPREFIX"
-
-win() { printf 'Z:%s' "${1//\//\\}"; }
-W=$(win "$work")
-CLI="$W\\zentu-cli.exe"
-O="$W\\out"
-
-run_batch() {  # run_batch NAME: runs $work/NAME.cmd in one Wine process and waits for the prefix
-  wine cmd /c "$W\\$1.cmd" > "$work/out/$1.log" 2>&1 || true
-  wineserver -w
-}
+use_prefix_copy "$pristine" "$work/prefix"
+batch_paths
 
 # The first runs of the console, cmd and msiexec write Wine's own keys; the snapshot comes after them.
 cat > "$work/warm.cmd" <<BATCH
@@ -50,14 +36,9 @@ BATCH
 run_batch install
 python3 "$here/prefix_snapshot.py" take "$WINEPREFIX" "$work/out/installed.json"
 
-index_of() {  # index_of NAME: the program's index in a fresh listing
-  wine "$work/zentu-cli.exe" list --json > "$work/out/current.json" 2> /dev/null
-  python3 "$here/check_uninstall.py" index "$work/out/current.json" "$@"
-}
-
 remove() {  # remove NAME STEP: uninstall, scan and clean one program in a batch of its own
   local index
-  index=$(index_of "$1")
+  index=$(fresh_index_of "$1")
   cat > "$work/$2.cmd" <<BATCH
 @echo off
 "$CLI" uninstall $index --yes --no-restore-point --scan --clean > "$O\\$2.out" 2> "$O\\$2.err"

@@ -21,16 +21,14 @@
 set -euo pipefail
 cli=$1 pristine=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wine/e2e-lib.sh"
 
-rm -rf "$work"
-mkdir -p "$work/out" "$work/downloads"
-cp -r "$here/fixtures" "$work/src"
-cp "$cli" "$work/zentu-cli.exe"
+cli_work "$cli" downloads
 
 nsis() {  # nsis SCRIPT OUT [DEFINES...]
   local script=$1 out=$2
   shift 2
-  (cd "$work/src" && makensis -V1 "-DOUT_FILE=$work/downloads/$out" "$@" "$script")
+  build_nsis_file "$script" "$work/downloads/$out" "$@"
 }
 sister() { nsis ownership_sister.nsi "$@"; }
 sister quill-draw-setup.exe -DVENDOR=Quill "-DPRODUCT=Quill Draw" -DID=QuillDraw -DEXE=qdraw.exe \
@@ -43,36 +41,27 @@ sister tessera-viewer-setup.exe -DVENDOR=Tessera "-DPRODUCT=Tessera Viewer" -DID
   -DRUN_VALUE -DTXT_OPEN_WITH
 sister tessera-convert-setup.exe -DVENDOR=Tessera "-DPRODUCT=Tessera Convert" -DID=TesseraConvert \
   -DEXE=tconvert.exe -DSERVICE=TesseraConvertSvc
-(cd "$work/src" && wixl -o "$work/downloads/lumen-player.msi" ownership_player.wxs)
+build_msi ownership_player.wxs "$work/downloads/lumen-player.msi"
 nsis ownership_broad.nsi brindle-notes-setup.exe
 nsis ownership_broad.nsi brindle-notes-drive-setup.exe -DDRIVE_ROOT
 nsis ownership_vendor.nsi quill-setup.exe
 nsis ownership_textverb.nsi glyph-edit-setup.exe
-(cd "$work/src" && wixl -o "$work/downloads/tessera-suite.msi" ownership_suite.wxs)
-# wixl has no Permanent attribute: mark the components that msiexec /x is to leave behind.
-msibuild "$work/downloads/tessera-suite.msi" -q "UPDATE \`Component\` SET \`Attributes\` = 20 WHERE \`Component\` = 'Leftovers'"
-msibuild "$work/downloads/tessera-suite.msi" -q "UPDATE \`Component\` SET \`Attributes\` = 16 WHERE \`Component\` = 'Data'"
+build_msi ownership_suite.wxs "$work/downloads/tessera-suite.msi"
+mark_msi_permanent "$work/downloads/tessera-suite.msi"  # the components that msiexec /x is to leave behind
 
-win() { printf 'Z:%s' "${1//\//\\}"; }  # the unix path as Wine's Z: drive shows it
 CLI="$(win "$work")\\zentu-cli.exe"
 CROWD=("Quill Draw" "Quill Sync" "Quill 8" "Tessera Viewer" "Tessera Convert" "Lumen Player")
 
-settle() {  # waits for every process of $WINEPREFIX; one that hangs is ended
-  timeout 180 wineserver -w || { echo "a process of $WINEPREFIX hung; ended" >&2; wineserver -k || true; }
-}
-run_batch() {  # run_batch DIR NAME: runs DIR/NAME.cmd in one Wine process of $WINEPREFIX and waits for the prefix
-  timeout 600 wine cmd /c "$(win "$1")\\$2.cmd" > "$1/$2.log" 2>&1 || true
-  settle
-}
+# Bounded waits: five programs run side by side, and one that hangs must not hold up the others' report.
+batch() { run_batch_in "$1" "$2" 600 180; }  # batch DIR NAME: DIR/NAME.cmd, then waits for the prefix
 snapshot() { python3 "$here/prefix_snapshot.py" take "$WINEPREFIX" "$1"; }
 
 # The prefix every program starts from: the user's downloads, the system's text type as Windows has it (Wine's
 # prefix has no .txt), the first runs of the console, cmd, reg and msiexec (which write Wine's own keys), then the
 # crowd, installed from the downloads.
 base=$work/base
-export WINEPREFIX=$base/prefix
 mkdir -p "$base"
-cp -a "$pristine" "$WINEPREFIX"
+use_prefix_copy "$pristine" "$base/prefix"
 profile=$(ls -d "$WINEPREFIX"/drive_c/users/*/ | grep -v '/Public/$' | head -n1)
 cp "$work"/downloads/* "$profile/Downloads/"
 O=$(win "$base")
@@ -86,7 +75,7 @@ reg add "HKLM\\Software\\Classes\\.txt" /v PerceivedType /d text /f > nul
 reg add "HKLM\\Software\\Classes\\.txt\\OpenWithProgids" /v txtfile /t REG_NONE /f > nul
 reg add "HKLM\\Software\\Classes\\.txt\\ShellNew" /v NullFile /d "" /f > nul
 BATCH
-run_batch "$base" warm
+batch "$base" warm
 cat > "$base/crowd.cmd" <<BATCH
 @echo off
 cd /d "%USERPROFILE%\\Downloads"
@@ -94,7 +83,7 @@ for %%i in (quill-draw quill-sync quill-8 tessera-viewer tessera-convert) do sta
 msiexec /i "%USERPROFILE%\\Downloads\\lumen-player.msi" /qn
 "$CLI" list --json > "$O\\list.json" 2> "$O\\list.err"
 BATCH
-run_batch "$base" crowd
+batch "$base" crowd
 python3 "$here/check_ownership.py" listed "$base/list.json" "${CROWD[@]}"
 snapshot "$work/out/before.json"
 
@@ -103,12 +92,11 @@ target() {
   local label=$1 name=$2 install=$3 dir=$work/$1 index D
   D=$(win "$dir")
   mkdir -p "$dir" "$work/out/$label"
-  export WINEPREFIX=$dir/prefix
-  cp -a "$base/prefix" "$WINEPREFIX"
+  use_prefix_copy "$base/prefix" "$dir/prefix"
   printf '@echo off\n%s\necho %%ERRORLEVEL%% > "%s\\install.rc"\n' "$install" "$D" > "$dir/install.cmd"
-  run_batch "$dir" install
+  batch "$dir" install
   timeout 300 wine "$work/zentu-cli.exe" list --json > "$dir/installed.json" 2> "$dir/installed.err" || true
-  settle
+  settle 180
   index=$(python3 "$here/check_uninstall.py" index "$dir/installed.json" "$name")
 
   # What its uninstaller leaves, seen on a copy: the clean below needs the program's entry, which the
@@ -119,7 +107,7 @@ target() {
 @echo off
 "$CLI" uninstall $index --yes --no-restore-point > "$D\\own.out" 2>&1
 BATCH
-  run_batch "$dir" own
+  batch "$dir" own
   snapshot "$work/out/$label/left.json"
   rm -rf "$dir/probe"
 
@@ -129,10 +117,10 @@ BATCH
 "$CLI" uninstall $index --yes --no-restore-point --scan --clean > "$D\\clean.out" 2> "$D\\clean.err"
 echo %ERRORLEVEL% > "$D\\clean.rc"
 BATCH
-  run_batch "$dir" clean
+  batch "$dir" clean
   snapshot "$work/out/$label/after.json"
   timeout 300 wine "$work/zentu-cli.exe" list --json > "$dir/after_list.json" 2> "$dir/after_list.err" || true
-  settle
+  settle 180
   [ "${ZENTU_KEEP_PREFIX:-0}" = 1 ] || rm -rf "$WINEPREFIX"
 }
 

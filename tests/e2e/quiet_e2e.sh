@@ -12,18 +12,13 @@
 set -euo pipefail
 cli=$1 iscc=$2 pristine=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wine/e2e-lib.sh"
 
-if [ ! -f "$iscc" ]; then
-  echo "SKIPPED: no Inno Setup compiler at $iscc (tools/install-deps installs it)"
-  exit 77
-fi
+need_iscc "$iscc"
 
-rm -rf "$work"
-mkdir -p "$work/out"
-cp -r "$here/fixtures" "$work/src"
-cp "$cli" "$work/zentu-cli.exe"
-(cd "$work/src" && makensis -V1 "-DOUT_FILE=$work/nsis_quiet.exe" nsis_quiet.nsi)
-(cd "$work/src" && wixl -o "$work/app.msi" msi_app.wxs)
+cli_work "$cli"
+build_nsis_file nsis_quiet.nsi "$work/nsis_quiet.exe"
+build_msi msi_app.wxs "$work/app.msi"
 
 # The clicky program's entry, imported by the 32-bit regedit into the view a 32-bit installer writes.
 python3 - "$work/clicky.reg" <<'PY'
@@ -51,13 +46,8 @@ lines += ['"Inno Setup: %s"=-' % name for name in names] + [""]
 open(sys.argv[1], "w", encoding="utf-16").write("\r\n".join(lines))
 PY
 
-export WINEPREFIX=$work/prefix
-cp -a "$pristine" "$WINEPREFIX"
-
-win() { printf 'Z:%s' "${1//\//\\}"; }
-W=$(win "$work")
-CLI="$W\\zentu-cli.exe"
-O="$W\\out"
+use_prefix_copy "$pristine" "$work/prefix"
+batch_paths
 UNINSTALL="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
 NSIS="Zentu E2E Quiet Nsis"
 NSIS_DIR="C:\\Program Files (x86)\\ZentuE2EQuietNsis"
@@ -72,21 +62,7 @@ CLICKY="Zentu E2E Clicky Inno Setup Tools"
 CLICKY_DIR="C:\\Program Files (x86)\\Zentu E2E Clicky"
 CLICKY_KEY="$UNINSTALL\\ZentuE2EClicky_is1"
 
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-
-run_batch() {  # run_batch NAME: runs $work/NAME.cmd in one Wine process and waits for the prefix
-  wine cmd /c "$W\\$1.cmd" > "$work/out/$1.log" 2>&1 || true
-  wineserver -w
-}
-
-if ! wine "$iscc" /Q "/O$W" "$W\\src\\inno_app.iss" > "$work/out/iscc.log" 2>&1 || [ ! -f "$work/inno_app_setup.exe" ]; then
-  cat "$work/out/iscc.log" >&2
-  fail "ISCC did not compile inno_app.iss"
-fi
-wineserver -w
+build_inno_app "$iscc"
 
 cat > "$work/install.cmd" <<BATCH
 @echo off

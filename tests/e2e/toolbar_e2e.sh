@@ -8,23 +8,15 @@
 set -euo pipefail
 cli=$1 stub=$2 linktool=$3 pristine=$4 work=$5
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wine/e2e-lib.sh"
 
-rm -rf "$work"
-mkdir -p "$work/out"
+fresh_work out
 cp "$cli" "$work/zentu-cli.exe"
 cp "$stub" "$work/V9QZN.EXE"
 cp "$linktool" "$work/link_tool.exe"
 
-export WINEPREFIX=$work/prefix
-cp -a "$pristine" "$WINEPREFIX"
-
-win() { printf 'Z:%s' "${1//\//\\}"; }
-W=$(win "$work")
-O="$W\\out"
-run_batch() {  # run_batch NAME: runs $work/NAME.cmd in one Wine process and waits for the prefix
-  wine cmd /c "$W\\$1.cmd" > "$work/out/$1.log" 2>&1 || true
-  wineserver -w
-}
+use_prefix_copy "$pristine" "$work/prefix"
+batch_paths
 
 TOOLBAR={742E70CF-7770-412d-86CB-230B322E807C}
 HELPER={4DE0953E-490E-4D6F-BDDA-0516C372F3AF}

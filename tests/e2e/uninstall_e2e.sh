@@ -6,28 +6,15 @@
 set -euo pipefail
 cli=$1 pristine=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wine/e2e-lib.sh"
 
-rm -rf "$work"
-mkdir -p "$work/out"
-cp -r "$here/fixtures" "$work/src"
-cp "$cli" "$work/zentu-cli.exe"
-(cd "$work/src" && makensis -V1 "-DOUT_FILE=$work/slow.exe" -DAPP_KEY=ZentuE2ESlowNsis \
-   "-DAPP_NAME=Zentu E2E Slow Nsis" nsis_slow_uninstall.nsi)
-(cd "$work/src" && wixl -o "$work/app.msi" msi_app.wxs)
+cli_work "$cli"
+build_nsis_file nsis_slow_uninstall.nsi "$work/slow.exe" -DAPP_KEY=ZentuE2ESlowNsis "-DAPP_NAME=Zentu E2E Slow Nsis"
+build_msi msi_app.wxs "$work/app.msi"
 python3 "$here/make_broken_entries.py" "$work/broken.reg"
 
-export WINEPREFIX=$work/prefix
-cp -a "$pristine" "$WINEPREFIX"
-
-win() { printf 'Z:%s' "${1//\//\\}"; }
-W=$(win "$work")
-CLI="$W\\zentu-cli.exe"
-O="$W\\out"
-
-run_batch() {  # run_batch NAME: runs $work/NAME.cmd in one Wine process and waits for the prefix
-  wine cmd /c "$W\\$1.cmd" > "$work/out/$1.log" 2>&1 || true
-  wineserver -w
-}
+use_prefix_copy "$pristine" "$work/prefix"
+batch_paths
 
 cat > "$work/install.cmd" <<BATCH
 @echo off
@@ -43,11 +30,7 @@ run_batch install
 python3 "$here/check_uninstall.py" installed "$work/out"
 
 # Indexes are those of a fresh listing: a program that is gone no longer takes a place, so each
-# step lists first.
-index_of() {  # index_of NAME...: the indexes of the named programs in a fresh listing
-  wine "$work/zentu-cli.exe" list --json > "$work/out/current.json" 2> /dev/null
-  python3 "$here/check_uninstall.py" index "$work/out/current.json" "$@"
-}
+# step lists first (fresh_index_of).
 
 step() {  # step NAME COMMAND...: one zentu-cli run in a batch of its own, its folder checks after it
   local name=$1
@@ -64,10 +47,10 @@ BATCH
 
 # The folder check comes straight after the command returns: a wait that ended with the NSIS
 # launcher would find the install folder still there.
-step slow uninstall "$(index_of "Zentu E2E Slow Nsis")" --yes --no-restore-point
-step msi uninstall "$(index_of "Zentu E2E Msi App")" --yes --restore-point
-step missing uninstall "$(index_of "Zentu E2E Missing Uninstaller")" --yes --no-restore-point
-step broken uninstall $(index_of "Zentu E2E Unbalanced Quotes" "Zentu E2E Long Command" \
+step slow uninstall "$(fresh_index_of "Zentu E2E Slow Nsis")" --yes --no-restore-point
+step msi uninstall "$(fresh_index_of "Zentu E2E Msi App")" --yes --restore-point
+step missing uninstall "$(fresh_index_of "Zentu E2E Missing Uninstaller")" --yes --no-restore-point
+step broken uninstall $(fresh_index_of "Zentu E2E Unbalanced Quotes" "Zentu E2E Long Command" \
   "Zentu E2E Missing Uninstaller") --yes --no-restore-point
 step notanumber uninstall abc --yes
 step outofrange uninstall 100000 --yes

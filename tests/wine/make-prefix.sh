@@ -3,9 +3,10 @@
 set -euo pipefail
 prefix=$1
 if [ -f "$prefix/.zentu-ready" ]; then exit 0; fi
+source "$(dirname "$0")/e2e-lib.sh"
 mkdir -p "$(dirname "$prefix")"
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+wine_env
+export WINEPREFIX=$prefix
 # A wineboot cut short (its server ended from outside) leaves a prefix that cannot load kernel32:
 # check for both system folders' kernel32 and try once more.
 complete() {
