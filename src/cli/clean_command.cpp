@@ -6,6 +6,7 @@
 #include "cli/json_output.h"
 #include "cli/leftover_cli.h"
 #include "frame/app_frame.h"
+#include "frame/system_routines.h"
 #include "frame/text_encoding.h"
 #include "inventory/command_parsing.h"
 #include "inventory/record_id.h"

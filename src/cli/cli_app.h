@@ -1,20 +1,13 @@
 // The console front end's logic: argument parsing and commands, over the platform seam.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/platform.h"
 
 namespace zentu {
-
-// Where the console writes and reads; the entry point binds these to the real console.
-struct ConsoleStreams {
-    std::function<void(const std::wstring&)> out;
-    std::function<void(const std::wstring&)> err;
-    std::function<bool(std::wstring&)> readLine;  // false at end of input
-};
 
 // Runs the command line (args[0] is the program). Exit codes, the same for every command: 0 done; 1 declined,
 // cancelled, or not all could be done; 2 wrong arguments or an unknown program.

@@ -1,10 +1,10 @@
 #include "cli/leftover_cli.h"
 
-#include "cli/console_interrupt.h"
 #include "cli/json_output.h"
 #include "frame/data_folder.h"
 #include "frame/registry_routines.h"
 #include "frame/text_encoding.h"
+#include "platform/console.h"
 #include "review/check_states.h"
 #include "review/leftover_deletion.h"
 #include "review/review_messages.h"

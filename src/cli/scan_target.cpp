@@ -1,9 +1,9 @@
 #include "cli/scan_target.h"
 
-#include "cli/console_interrupt.h"
 #include "cli/path_argument.h"
 #include "cli/program_index.h"
 #include "frame/text_encoding.h"
+#include "platform/console.h"
 
 namespace zentu {
 

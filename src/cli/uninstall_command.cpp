@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "cli/cli_inventory.h"
-#include "cli/console_interrupt.h"
 #include "cli/json_output.h"
 #include "cli/path_argument.h"
 #include "cli/program_index.h"
@@ -14,6 +13,7 @@
 #include "frame/data_folder.h"
 #include "frame/text_encoding.h"
 #include "inventory/software_info.h"
+#include "platform/console.h"
 #include "platform/system_restore.h"
 #include "review/uninstall_log.h"
 #include "toolbars/toolbar_removal.h"

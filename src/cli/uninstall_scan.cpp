@@ -1,10 +1,10 @@
 #include "cli/uninstall_scan.h"
 
-#include "cli/console_interrupt.h"
 #include "cli/json_output.h"
 #include "cli/leftover_cli.h"
 #include "frame/text_encoding.h"
 #include "inventory/record_id.h"
+#include "platform/console.h"
 #include "uninstall/scan_step.h"
 
 namespace zentu {

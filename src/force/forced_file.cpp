@@ -71,7 +71,7 @@ std::wstring TakeRightMenuTarget(const Platform& platform, const std::wstring& l
     if (listFile.empty() || !platform.files.FileExists(listFile)) return L"";
     std::string bytes;
     const bool read = platform.files.ReadWholeFile(listFile, bytes).ok();
-    if (!platform.files.DeleteFile(listFile).ok()) DelayDeleteFile(platform, listFile, L"", kDelayDelete);
+    if (!platform.files.RemoveFile(listFile).ok()) DelayDeleteFile(platform, listFile, L"", kDelayDelete);
     if (!read) return L"";
 
     const std::wstring text = DecodeListFile(platform.system, bytes);

@@ -166,7 +166,7 @@ std::wstring TAppFrame::GetFolder(int kind) const {
         case folder_kind::kSystem:
             return CutToBuffer(platform_.system.GetSystemFolder(), kSystemFolderBuffer);
         case folder_kind::kTemp:
-            return CutToBuffer(platform_.system.GetTempPath(), kSystemFolderBuffer);
+            return CutToBuffer(platform_.system.GetTempFolder(), kSystemFolderBuffer);
         default:
             break;
     }
@@ -213,7 +213,7 @@ void TAppFrame::ExpandMacros(std::wstring& path, std::wstring& allUsersPath) con
                 folder = GetFolder(folder_kind::kSystem).substr(0, 2);
                 break;
             case Source::UserProfileVar:
-                folder = platform_.system.GetEnvironmentVariable(L"USERPROFILE");
+                folder = platform_.system.EnvironmentVariable(L"USERPROFILE");
                 break;
             case Source::QuickLaunch:
                 folder = GetFolder(folder_kind::kAppData) + L"\\Microsoft\\Internet Explorer\\Quick Launch";

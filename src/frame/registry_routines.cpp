@@ -51,8 +51,8 @@ std::wstring RootKeyName(RootKey root) {
     return {};
 }
 
-std::wstring RegReadString(Registry& registry, RootKey root, const std::wstring& keyPath,
-                           const std::wstring& valueName, bool view64) {
+std::wstring RegReadString(Registry& registry, RootKey root, const std::wstring& keyPath, const std::wstring& valueName,
+                           bool view64) {
     RegValue value;
     if (!ReadValue(registry, root, keyPath, valueName, view64, value) || !value.IsString()) return {};
     return value.AsString();
@@ -86,7 +86,7 @@ bool RegValueExists(Registry& registry, const std::wstring& rootName, const std:
     return RegValueExists(registry, RootKeyFromName(rootName), keyPath, valueName, view64);
 }
 
-bool RegDeleteKey(Registry& registry, RootKey root, const std::wstring& keyPath, bool view64) {
+bool RegRemoveKey(Registry& registry, RootKey root, const std::wstring& keyPath, bool view64) {
     const std::wstring path = RelativeToRoot(keyPath);
     // An empty path names the root itself: never delete a whole hive.
     if (root == RootKey::Invalid || path.empty()) return false;
@@ -99,11 +99,11 @@ bool RegDeleteKey(Registry& registry, RootKey root, const std::wstring& keyPath,
     return after.notFound();
 }
 
-bool RegDeleteKeyByName(Registry& registry, const std::wstring& rootName, const std::wstring& keyPath, bool view64) {
-    return RegDeleteKey(registry, RootKeyFromName(rootName), keyPath, view64);
+bool RegRemoveKeyByName(Registry& registry, const std::wstring& rootName, const std::wstring& keyPath, bool view64) {
+    return RegRemoveKey(registry, RootKeyFromName(rootName), keyPath, view64);
 }
 
-bool RegDeleteValue(Registry& registry, RootKey root, const std::wstring& keyPath, const std::wstring& valueName,
+bool RegRemoveValue(Registry& registry, RootKey root, const std::wstring& keyPath, const std::wstring& valueName,
                     bool view64) {
     if (root == RootKey::Invalid) return false;
     Status status;
@@ -148,7 +148,8 @@ int EnumRegistryKeyTree(Registry& registry, const std::wstring& rootName, const 
 std::wstring FormatRegistryPath(RootKey root, const std::wstring& keyPath, const std::wstring& valueName,
                                 const std::wstring& data) {
     std::wstring text = RootKeyName(root) + L"\\" + keyPath;
-    if (!valueName.empty() || !data.empty()) text += L" | " + (valueName.empty() ? L"Default" : valueName) + L" - " + data;
+    if (!valueName.empty() || !data.empty())
+        text += L" | " + (valueName.empty() ? L"Default" : valueName) + L" - " + data;
     return text;
 }
 

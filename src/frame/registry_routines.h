@@ -8,14 +8,6 @@
 #include "platform/registry.h"
 #include "platform/system.h"
 
-// <windows.h> maps these names to its own functions; the routines below keep their names.
-#ifdef RegDeleteKey
-#undef RegDeleteKey
-#endif
-#ifdef RegDeleteValue
-#undef RegDeleteValue
-#endif
-
 namespace zentu {
 
 // "HKEY_CLASSES_ROOT" ... "HKEY_CURRENT_CONFIG", ignoring case; RootKey::Invalid for any other name.
@@ -30,13 +22,13 @@ std::wstring RootKeyName(RootKey root);
 // cannot be opened, a missing value or another type.
 std::wstring RegReadString(Registry& registry, const std::wstring& rootName, const std::wstring& keyPath,
                            const std::wstring& valueName, bool view64);
-std::wstring RegReadString(Registry& registry, RootKey root, const std::wstring& keyPath,
-                           const std::wstring& valueName, bool view64);
+std::wstring RegReadString(Registry& registry, RootKey root, const std::wstring& keyPath, const std::wstring& valueName,
+                           bool view64);
 // A REG_DWORD sign-extended to 64 bits; 0 when missing, of another type, or on any failure.
 int64_t RegReadInteger(Registry& registry, const std::wstring& rootName, const std::wstring& keyPath,
                        const std::wstring& valueName, bool view64);
-int64_t RegReadInteger(Registry& registry, RootKey root, const std::wstring& keyPath,
-                       const std::wstring& valueName, bool view64);
+int64_t RegReadInteger(Registry& registry, RootKey root, const std::wstring& keyPath, const std::wstring& valueName,
+                       bool view64);
 // True when the key opens and has the value ("" is the default value).
 bool RegValueExists(Registry& registry, const std::wstring& rootName, const std::wstring& keyPath,
                     const std::wstring& valueName, bool view64);
@@ -46,12 +38,12 @@ bool RegValueExists(Registry& registry, RootKey root, const std::wstring& keyPat
 // Deletes the key with everything below it, a link as a link (never what it names). True when the key is
 // gone afterwards (deleted, or it did not exist); false on an invalid root, an empty key path (that would be
 // the whole root) or a key still there.
-bool RegDeleteKeyByName(Registry& registry, const std::wstring& rootName, const std::wstring& keyPath, bool view64);
-bool RegDeleteKey(Registry& registry, RootKey root, const std::wstring& keyPath, bool view64);
+bool RegRemoveKeyByName(Registry& registry, const std::wstring& rootName, const std::wstring& keyPath, bool view64);
+bool RegRemoveKey(Registry& registry, RootKey root, const std::wstring& keyPath, bool view64);
 // Deletes one value ("" is the default value). True when deleted, when the value or the key does not
 // exist; false on an invalid root, a key that exists but cannot be opened for writing, a key that is a
 // link (the value would be another key's), or a failed deletion.
-bool RegDeleteValue(Registry& registry, RootKey root, const std::wstring& keyPath, const std::wstring& valueName,
+bool RegRemoveValue(Registry& registry, RootKey root, const std::wstring& keyPath, const std::wstring& valueName,
                     bool view64);
 
 // Appends the start key and then every key below it, breadth first in registry order, each as a full

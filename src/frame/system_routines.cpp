@@ -1,7 +1,9 @@
 #include "frame/system_routines.h"
 
+#include <algorithm>
+#include <array>
+
 #include "frame/text_encoding.h"
-#include "inventory/command_parsing.h"
 
 namespace zentu {
 
@@ -10,6 +12,12 @@ namespace {
 constexpr uint32_t kPlatformWin32s = 0;
 constexpr uint32_t kPlatformWindows = 1;  // the old consumer systems
 constexpr size_t kFolderBufferChars = 255;
+constexpr std::array<std::wstring_view, 3> kExpandedVariables = {L"%windir%", L"%systemroot%", L"%programfiles%"};
+
+void EraseFirst(std::wstring& text, std::wstring_view part) {
+    const size_t at = text.find(part);
+    if (at != std::wstring::npos) text.erase(at, part.size());
+}
 
 bool Fail(Status* status, uint32_t code) {
     if (status) *status = Status(code);
@@ -215,6 +223,50 @@ std::wstring TrimQuoteChars(const std::wstring& text, wchar_t ch) {
 std::wstring GetProcessExeName(const Processes& processes, uint32_t processId) {
     constexpr size_t kMaxPath = 260;
     return processes.ExeNameOf(processId).substr(0, kMaxPath);
+}
+
+std::wstring CommandToFilePath(const Platform& platform, const std::wstring& text) {
+    constexpr size_t kMaxPathChars = 260;
+    std::wstring t = text;
+    EraseFirst(t, L";");
+    const size_t slash = t.find(L'/');
+    if (slash != std::wstring::npos) t.erase(slash);
+    EraseFirst(t, L"\\??\\");
+
+    for (const auto variable : kExpandedVariables) {
+        if (UpperCase(t).find(UpperCase(variable)) == std::wstring::npos) continue;
+        std::wstring expanded;
+        if (!platform.system.ExpandEnvironment(std::wstring(variable), expanded) || expanded.empty() ||
+            expanded.size() > kMaxPathChars)
+            continue;
+        // The variable is taken to open the text: it and its separator make way for the folder.
+        t.erase(0, std::min(t.size(), variable.size() + 1));
+        t = expanded + L"\\" + t;
+        ReplaceAll(t, L"\\\\", L"\\");
+    }
+
+    if (LowerCase(std::wstring_view(t).substr(0, 11)) == L"\\systemroot")
+        t = GetWindowsFolder(platform.system) + t.substr(11);
+    EraseFirst(t, L"%1");
+    const size_t comma = t.find(L',');
+    if (comma != std::wstring::npos) t.erase(comma);
+    const size_t dashSwitch = t.find(L" -");
+    if (dashSwitch != std::wstring::npos) t.erase(dashSwitch);
+    t = TrimQuoteChars(t, L'"');
+    const size_t quote = t.find(L'"');
+    if (quote != std::wstring::npos) t.erase(quote);
+    const size_t drive = t.find(L":\\");
+    if (drive != std::wstring::npos && drive >= 2) t.erase(0, drive - 1);
+
+    if (LowerCase(std::wstring_view(t).substr(0, 13)) == L"rundll32.exe ") {
+        const std::wstring rest = t.substr(13);
+        if (platform.files.FileExists(rest)) return rest;
+        const std::wstring inWindows = GetWindowsFolder(platform.system) + L"\\" + rest;
+        if (platform.files.FileExists(inWindows)) return inWindows;
+        const std::wstring inSystem = GetSystemFolder(platform.system) + L"\\" + rest;
+        if (platform.files.FileExists(inSystem)) return inSystem;
+    }
+    return t;
 }
 
 IconHandle GetFileIcon(const Platform& platform, const std::wstring& commandOrPath, bool small) {

@@ -51,6 +51,9 @@ std::wstring TrimQuoteChars(const std::wstring& text, wchar_t ch);
 // The executable file name (at most 260 characters) of a running process; empty when not found.
 std::wstring GetProcessExeName(const Processes& processes, uint32_t processId);
 
+// A file path from a command or an icon reference ("%SystemRoot%\x.dll,-3" gives "C:\WINDOWS\x.dll").
+std::wstring CommandToFilePath(const Platform& platform, const std::wstring& text);
+
 // The shell's icon for the file behind a command or path (it need not exist); 0 when none.
 // The caller owns the icon and releases it through Shell::DestroyIcon.
 IconHandle GetFileIcon(const Platform& platform, const std::wstring& commandOrPath, bool small);

@@ -17,16 +17,9 @@ constexpr std::array<std::wstring_view, 3> kDriverInstallers = {L"DPINST.EXE", L
 constexpr std::array<std::wstring_view, 13> kExecutableExtensions = {L".exe", L".dll", L".ocx", L".sys", L".cpl",
                                                                      L".bpl", L".cmd", L".vbs", L".ser", L".bin",
                                                                      L".drv", L".bat", L".vxd"};
-constexpr std::array<std::wstring_view, 3> kExpandedVariables = {L"%windir%", L"%systemroot%", L"%programfiles%"};
 constexpr std::wstring_view kMsiExecMarker = L"MSIEXEC.EXE /";
-constexpr size_t kMaxPath = 260;
 
 bool Contains(std::wstring_view text, std::wstring_view part) { return text.find(part) != std::wstring_view::npos; }
-
-void EraseFirst(std::wstring& text, std::wstring_view part) {
-    const size_t at = text.find(part);
-    if (at != std::wstring::npos) text.erase(at, part.size());
-}
 
 bool IsLauncher(const std::wstring& text, std::wstring_view word, LauncherTest test) {
     const std::wstring afterBlank = L" " + std::wstring(word);
@@ -108,7 +101,7 @@ std::wstring CleanCommand(const TAppFrame& frame, std::wstring text, LauncherTes
 
 std::wstring ExpandUninstallCommand(const Platform& platform, const TAppFrame& frame, const std::wstring& command) {
     std::wstring expanded;
-    if (command.find(L'%') == std::wstring::npos || !platform.system.ExpandEnvironmentStrings(command, expanded))
+    if (command.find(L'%') == std::wstring::npos || !platform.system.ExpandEnvironment(command, expanded))
         expanded = command;
     // Without a SystemDrive variable the folder macros would put the whole system folder there.
     if (UpperCase(expanded).find(L"%SYSTEMDRIVE%") != std::wstring::npos) {
@@ -159,49 +152,6 @@ std::wstring CutAtExecutableExtension(const std::wstring& text) {
     for (const auto extension : kExecutableExtensions) first = std::min(first, lower.find(extension));
     if (first == std::wstring::npos) return text;
     return text.substr(0, first + 4);
-}
-
-std::wstring CommandToFilePath(const Platform& platform, const std::wstring& text) {
-    std::wstring t = text;
-    EraseFirst(t, L";");
-    const size_t slash = t.find(L'/');
-    if (slash != std::wstring::npos) t.erase(slash);
-    EraseFirst(t, L"\\??\\");
-
-    for (const auto variable : kExpandedVariables) {
-        if (!Contains(UpperCase(t), UpperCase(variable))) continue;
-        std::wstring expanded;
-        if (!platform.system.ExpandEnvironmentStrings(std::wstring(variable), expanded) || expanded.empty() ||
-            expanded.size() > kMaxPath)
-            continue;
-        // The variable is taken to open the text: it and its separator make way for the folder.
-        t.erase(0, std::min(t.size(), variable.size() + 1));
-        t = expanded + L"\\" + t;
-        ReplaceAll(t, L"\\\\", L"\\");
-    }
-
-    if (LowerCase(std::wstring_view(t).substr(0, 11)) == L"\\systemroot")
-        t = GetWindowsFolder(platform.system) + t.substr(11);
-    EraseFirst(t, L"%1");
-    const size_t comma = t.find(L',');
-    if (comma != std::wstring::npos) t.erase(comma);
-    const size_t dashSwitch = t.find(L" -");
-    if (dashSwitch != std::wstring::npos) t.erase(dashSwitch);
-    t = TrimQuoteChars(t, L'"');
-    const size_t quote = t.find(L'"');
-    if (quote != std::wstring::npos) t.erase(quote);
-    const size_t drive = t.find(L":\\");
-    if (drive != std::wstring::npos && drive >= 2) t.erase(0, drive - 1);
-
-    if (LowerCase(std::wstring_view(t).substr(0, 13)) == L"rundll32.exe ") {
-        const std::wstring rest = t.substr(13);
-        if (platform.files.FileExists(rest)) return rest;
-        const std::wstring inWindows = GetWindowsFolder(platform.system) + L"\\" + rest;
-        if (platform.files.FileExists(inWindows)) return inWindows;
-        const std::wstring inSystem = GetSystemFolder(platform.system) + L"\\" + rest;
-        if (platform.files.FileExists(inSystem)) return inSystem;
-    }
-    return t;
 }
 
 std::wstring MsiPackedGuid(const std::wstring& guid) {

@@ -35,9 +35,6 @@ std::wstring ExtractCommandFolder(const Platform& platform, const std::wstring& 
 // The text through its first executable extension (".exe", ".dll", ...), or unchanged.
 std::wstring CutAtExecutableExtension(const std::wstring& text);
 
-// A file path from a command or an icon reference ("%SystemRoot%\x.dll,-3" gives "C:\WINDOWS\x.dll").
-std::wstring CommandToFilePath(const Platform& platform, const std::wstring& text);
-
 // An uninstall command as it is started: environment variables (%SystemRoot%, %ProgramFiles%, ...) expanded
 // with the system's environment, whatever the registry type was; then the program's own folder macros.
 std::wstring ExpandUninstallCommand(const Platform& platform, const TAppFrame& frame, const std::wstring& command);

@@ -209,7 +209,7 @@ int TSoftwareInfo::FindByName(const std::wstring& text, std::vector<std::wstring
 bool TSoftwareInfo::RemoveEntry(int index) {
     TSoftInfo record;
     if (!GetSoftInfo(index, record) || record.Hidden) return false;
-    if (!RegDeleteKeyByName(platform_.registry, record.RootKeyName, record.KeyPath, record.IsX64)) return false;
+    if (!RegRemoveKeyByName(platform_.registry, record.RootKeyName, record.KeyPath, record.IsX64)) return false;
     records_.Update(static_cast<size_t>(index), [](TSoftInfo& held) { held.Hidden = true; });
     return true;
 }

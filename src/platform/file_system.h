@@ -60,7 +60,7 @@ public:
     virtual Status ListFolder(const std::wstring& folder, std::vector<FileEntry>& entries) const = 0;
     // Creates the folder and every missing parent; ok() when it exists already.
     virtual Status CreateFolders(const std::wstring& path) = 0;
-    virtual Status DeleteFile(const std::wstring& path) = 0;
+    virtual Status RemoveFile(const std::wstring& path) = 0;
     // Removes a folder only when it is empty (kDirNotEmpty otherwise).
     virtual Status RemoveEmptyFolder(const std::wstring& path) = 0;
     // Deletes a folder with everything below it; reparse points are removed, never followed.

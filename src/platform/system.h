@@ -53,9 +53,9 @@ public:
     virtual bool SetWow64Redirection(bool enable) = 0;
 
     // Empty when the variable is not set.
-    virtual std::wstring GetEnvironmentVariable(const std::wstring& name) const = 0;
+    virtual std::wstring EnvironmentVariable(const std::wstring& name) const = 0;
     // ExpandEnvironmentStrings; false when the expansion fails.
-    virtual bool ExpandEnvironmentStrings(const std::wstring& text, std::wstring& expanded) const = 0;
+    virtual bool ExpandEnvironment(const std::wstring& text, std::wstring& expanded) const = 0;
 
     // The system's ANSI code page, both ways; characters it cannot hold become '?'.
     virtual std::string ToAnsi(const std::wstring& text) const = 0;
@@ -73,7 +73,7 @@ public:
     // 32-bit system folder, the user's temp path (with trailing backslash), the own executable.
     virtual std::wstring GetWindowsFolder() const = 0;
     virtual std::wstring GetSystemFolder() const = 0;
-    virtual std::wstring GetTempPath() const = 0;
+    virtual std::wstring GetTempFolder() const = 0;
     virtual std::wstring GetExecutablePath() const = 0;
 
 protected:

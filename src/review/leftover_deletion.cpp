@@ -125,8 +125,8 @@ private:
             ShowItem(text, true);
             const bool isValue = data.IsValueItem();
             const bool gone =
-                isValue ? RegDeleteValue(platform_.registry, data.Root(), data.KeyPath, data.ValueName, data.IsX64)
-                        : RegDeleteKey(platform_.registry, data.Root(), data.KeyPath, data.IsX64);
+                isValue ? RegRemoveValue(platform_.registry, data.Root(), data.KeyPath, data.ValueName, data.IsX64)
+                        : RegRemoveKey(platform_.registry, data.Root(), data.KeyPath, data.IsX64);
             const DeletionResult result = gone ? DeletionResult::Deleted : DeletionResult::Failed;
             report_.logLines.push_back(
                 ResultLine(isValue ? review_message::kDeleteRegValue : review_message::kDeleteRegKey, text, result));
@@ -157,7 +157,7 @@ private:
         // A read-only file refuses deletion; the tree deletion clears the bit too.
         if (platform_.files.GetAttributes(path, attributes).ok() && (attributes & attr::kReadOnly) != 0)
             platform_.files.SetAttributes(path, attributes & ~attr::kReadOnly);
-        if (GoneNow(path, platform_.files.DeleteFile(path))) return DeletionResult::Deleted;
+        if (GoneNow(path, platform_.files.RemoveFile(path))) return DeletionResult::Deleted;
         return DelayDeleteFile(platform_, path, L"", kDelayDelete) ? DeletionResult::ScheduledAtRestart
                                                                    : DeletionResult::Failed;
     }

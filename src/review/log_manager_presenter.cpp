@@ -63,7 +63,7 @@ void LogManagerPresenter::ClickOpen() {
 }
 
 bool LogManagerPresenter::DeleteLogFile(const std::wstring& path) {
-    const Status status = platform_.files.DeleteFile(path);
+    const Status status = platform_.files.RemoveFile(path);
     if (status.ok() || status.notFound()) return true;
     return DelayDeleteFile(platform_, path, L"", kDelayDelete);
 }

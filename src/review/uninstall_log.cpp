@@ -144,7 +144,7 @@ bool UninstallLog::AppendToLog(const std::vector<std::wstring>& lines) {
     if (platform_.files.WriteWholeFile(temporary, text).ok() && platform_.files.MoveReplacing(temporary, path).ok()) {
         return true;
     }
-    platform_.files.DeleteFile(temporary);
+    platform_.files.RemoveFile(temporary);
     return false;
 }
 

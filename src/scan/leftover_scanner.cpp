@@ -54,10 +54,10 @@ TRegeditScanClasses::TRegeditScanClasses(const Platform& platform, const TFilete
     const TAppFrame frame(platform_);
     for (int kind : kGuardedFolderKinds) SystemFolders.push_back(NormaliseFolder(frame.GetFolder(kind)));
     SystemFolders.push_back(
-        NormaliseFolder(platform_.system.GetEnvironmentVariable(L"SYSTEMDRIVE") + L"\\WINDOWS\\SysWOW64"));
+        NormaliseFolder(platform_.system.EnvironmentVariable(L"SYSTEMDRIVE") + L"\\WINDOWS\\SysWOW64"));
     // A 32-bit process is shown the 32-bit program folders only; the 64-bit ones are as shared.
     for (const wchar_t* variable : {L"ProgramW6432", L"CommonProgramW6432"}) {
-        const std::wstring folder = NormaliseFolder(platform_.system.GetEnvironmentVariable(variable));
+        const std::wstring folder = NormaliseFolder(platform_.system.EnvironmentVariable(variable));
         if (!folder.empty()) SystemFolders.push_back(folder);
     }
 }

@@ -14,10 +14,9 @@ namespace zentu {
 namespace {
 
 // The user's own folders that Windows keeps in the profile beside the ones with a folder number.
-constexpr const wchar_t* kProfileKnownFolders[] = {L"Desktop",   L"Documents",  L"Downloads", L"Pictures",
-                                                   L"Music",     L"Videos",     L"Favorites", L"Links",
-                                                   L"Contacts",  L"Searches",   L"Saved Games", L"3D Objects",
-                                                   L"OneDrive",  L"AppData",    L"My Documents"};
+constexpr const wchar_t* kProfileKnownFolders[] = {
+    L"Desktop",  L"Documents", L"Downloads",   L"Pictures",   L"Music",    L"Videos",  L"Favorites",   L"Links",
+    L"Contacts", L"Searches",  L"Saved Games", L"3D Objects", L"OneDrive", L"AppData", L"My Documents"};
 // The Downloads folder's id in the user's shell folders: it has no folder number.
 constexpr wchar_t kDownloadsFolderId[] = L"{374DE290-123F-4565-9164-39C4925E467B}";
 
@@ -67,7 +66,7 @@ ProgramOwnership::ProgramOwnership(const Platform& platform, const TSoftInfo& re
     for (int kind = 0; kind <= folder_kind::kLastKind; ++kind) AddBroad(frame.GetFolder(kind));
     for (const wchar_t* variable : {L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432", L"CommonProgramFiles",
                                     L"CommonProgramFiles(x86)", L"CommonProgramW6432", L"ProgramData", L"PUBLIC"}) {
-        AddBroad(platform.system.GetEnvironmentVariable(variable));
+        AddBroad(platform.system.EnvironmentVariable(variable));
     }
     const std::wstring profile = frame.GetFolder(folder_kind::kProfile);
     if (!TrimBlanks(profile).empty()) {
@@ -102,9 +101,9 @@ ProgramOwnership::ProgramOwnership(const Platform& platform, const TSoftInfo& re
         // An icon is often borrowed from another program: it marks a folder only of an entry that names no other.
         if (!located && !uninstaller) addOtherFolder(other.iconFolder);
         AddCode(otherCodes_, other.keyName);
-        for (const std::wstring& name : {UpperCase(TrimBlanks(other.displayName)),
-                                         UpperCase(NameWithoutVersion(other.displayName)),
-                                         IsBracedProductCode(other.keyName) ? std::wstring() : UpperCase(other.keyName)}) {
+        for (const std::wstring& name :
+             {UpperCase(TrimBlanks(other.displayName)), UpperCase(NameWithoutVersion(other.displayName)),
+              IsBracedProductCode(other.keyName) ? std::wstring() : UpperCase(other.keyName)}) {
             if (name.empty()) continue;
             otherNames_.insert(name);
             if (!other.perUser) otherMachineNames_.insert(name);
@@ -151,7 +150,8 @@ bool ProgramOwnership::IsSharedFolder(const std::wstring& folder) const {
     // publisher, or after anything else, is the vendor's, shared by its products.
     const std::wstring name = UpperCase(LastFolderName(canonical));
     const bool namedAfterProgram = !name.empty() && (name == displayName_ || name == baseName_);
-    const bool namedAfterPublisher = !name.empty() && (name == publisher_ || name == UpperCase(NameWithoutVersion(publisher_)));
+    const bool namedAfterPublisher =
+        !name.empty() && (name == publisher_ || name == UpperCase(NameWithoutVersion(publisher_)));
     return !namedAfterProgram || namedAfterPublisher;
 }
 

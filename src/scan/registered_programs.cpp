@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "frame/system_routines.h"
 #include "frame/text_encoding.h"
 #include "inventory/command_parsing.h"
 #include "scan/families/folder_guards.h"

@@ -74,7 +74,7 @@ std::wstring ComparablePath(const Platform& platform, const std::wstring& path) 
     }
     if (text.find(L'%') != std::wstring::npos) {
         std::wstring expanded;
-        if (platform.system.ExpandEnvironmentStrings(text, expanded)) text = expanded;
+        if (platform.system.ExpandEnvironment(text, expanded)) text = expanded;
     }
     std::replace(text.begin(), text.end(), L'/', L'\\');
     if (StartsWith(text, L"\\\\?\\UNC\\")) {

@@ -51,7 +51,7 @@ std::wstring ServerPath(const Platform& platform, const std::wstring& value) {
         }
     }
     std::wstring expanded;
-    if (text.find(L'%') != std::wstring::npos && platform.system.ExpandEnvironmentStrings(text, expanded)) {
+    if (text.find(L'%') != std::wstring::npos && platform.system.ExpandEnvironment(text, expanded)) {
         text = expanded;
     }
     return TrimBlanks(text);
@@ -230,7 +230,7 @@ bool DeletePath(const ToolbarCleanupContext& context, const std::wstring& path) 
     const Platform& platform = context.platform;
     if (!context.guard.MayDeletePath(path)) return false;
     // A file in use stays: nothing is scheduled for the next restart.
-    if (platform.files.FileExists(path)) return platform.files.DeleteFile(path).ok();
+    if (platform.files.FileExists(path)) return platform.files.RemoveFile(path).ok();
     if (platform.files.FolderExists(path)) return platform.files.DeleteTree(path).ok();
     return false;
 }

@@ -8,9 +8,9 @@
 #include <exception>
 #include <utility>
 
-#include "frame/reg_jump.h"
 #include "ui/paint_helpers.h"
 #include "ui/program_images.h"
+#include "ui/reg_jump.h"
 
 namespace zentu {
 namespace {

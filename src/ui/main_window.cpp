@@ -9,7 +9,6 @@
 
 #include "force/forced_file.h"
 #include "frame/data_folder.h"
-#include "frame/reg_jump.h"
 #include "frame/system_routines.h"
 #include "inventory/analysis_thread.h"
 #include "inventory/software_cache.h"
@@ -19,6 +18,7 @@
 #include "mainview/restore_point_tool.h"
 #include "platform/win32/win32_status.h"
 #include "ui/paint_helpers.h"
+#include "ui/reg_jump.h"
 #include "uninstall/uninstall_run.h"
 #include "update/community_prompt.h"
 #include "update/web_pages.h"

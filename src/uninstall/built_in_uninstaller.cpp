@@ -201,7 +201,7 @@ void BuiltInUninstaller::PauseForBrandedToolbar() {
 }
 
 void BuiltInUninstaller::RemoveFirefoxExtension(const std::wstring& installRdf) {
-    outcome_.deleteStatus = platform_.files.DeleteFile(installRdf);
+    outcome_.deleteStatus = platform_.files.RemoveFile(installRdf);
     // An install.rdf that is already gone needs nothing at the next restart.
     if (outcome_.deleteStatus.failed()) {
         outcome_.scheduledAtRestart = DelayDeleteFile(platform_, installRdf, L"", kDelayDelete);

@@ -222,7 +222,7 @@ void UninstallRun::RemoveForcedFile() {
     ProgramResult result;
     result.startTime = Now(deps_.platform.system);
     result.outcome.command = path;
-    result.outcome.deleteStatus = deps_.platform.files.DeleteFile(path);
+    result.outcome.deleteStatus = deps_.platform.files.RemoveFile(path);
     result.fileDeleted = result.outcome.deleteStatus.ok();
     if (!result.fileDeleted) {
         result.fileScheduledAtRestart = DelayDeleteFile(deps_.platform, path, L"", kDelayDelete);

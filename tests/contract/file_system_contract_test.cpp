@@ -59,7 +59,7 @@ TEST_F(FileSystemContract, AbsentPathsAreNotFound) {
     EXPECT_TRUE(files().GetAttributes(In(L"missing.txt"), attributes).notFound());
     EXPECT_TRUE(files().GetAttributes(In(L"missing\\deeper.txt"), attributes).notFound());
     EXPECT_TRUE(files().ReadWholeFile(In(L"missing.txt"), bytes).notFound());
-    EXPECT_TRUE(files().DeleteFile(In(L"missing.txt")).notFound());
+    EXPECT_TRUE(files().RemoveFile(In(L"missing.txt")).notFound());
     EXPECT_TRUE(files().RemoveEmptyFolder(In(L"missing")).notFound());
     EXPECT_TRUE(files().DeleteTree(In(L"missing")).notFound());
     EXPECT_TRUE(files().WriteWholeFile(In(L"missing\\new.txt"), "x").notFound());
@@ -121,16 +121,16 @@ TEST_F(FileSystemContract, DeleteTreeRemovesEverythingBelowTheFolder) {
 TEST_F(FileSystemContract, AReadOnlyFileRefusesDeletionUntilTheBitIsCleared) {
     Write(L"readonly.txt");
     ASSERT_TRUE(files().SetAttributes(In(L"readonly.txt"), attr::kReadOnly).ok());
-    EXPECT_EQ(files().DeleteFile(In(L"readonly.txt")).code(), err::kAccessDenied);
+    EXPECT_EQ(files().RemoveFile(In(L"readonly.txt")).code(), err::kAccessDenied);
     EXPECT_TRUE(files().FileExists(In(L"readonly.txt")));
     ASSERT_TRUE(files().SetAttributes(In(L"readonly.txt"), attr::kNormal).ok());
-    EXPECT_TRUE(files().DeleteFile(In(L"readonly.txt")).ok());
+    EXPECT_TRUE(files().RemoveFile(In(L"readonly.txt")).ok());
     EXPECT_FALSE(files().Exists(In(L"readonly.txt")));
 }
 
 TEST_F(FileSystemContract, DeleteFileRefusesAFolder) {
     ASSERT_TRUE(files().CreateFolders(In(L"folder")).ok());
-    EXPECT_TRUE(files().DeleteFile(In(L"folder")).failed());
+    EXPECT_TRUE(files().RemoveFile(In(L"folder")).failed());
     EXPECT_TRUE(files().FolderExists(In(L"folder")));
 }
 
@@ -257,7 +257,7 @@ TEST_F(FileSystemContract, NamesEndingInADotOrASpaceNameTheirOwnItems) {
         while (trimmed.back() == L'.' || trimmed.back() == L' ') trimmed.pop_back();
         EXPECT_TRUE(files().FileExists(path));
         EXPECT_FALSE(files().Exists(In(trimmed)));
-        EXPECT_TRUE(files().DeleteFile(path).ok());
+        EXPECT_TRUE(files().RemoveFile(path).ok());
         EXPECT_FALSE(files().Exists(path));
     }
     ASSERT_TRUE(files().CreateFolders(In(L"folder.")).ok());

@@ -36,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (zentu::GetLinkKind(fake.files, linkPath) != kind) std::abort();
     const std::wstring target = zentu::GetLinkTarget(platform, linkPath);
     if (!target.empty() && !fake.files.FileExists(target)) std::abort();
-    if (!added.empty()) fake.files.DeleteFile(added);
+    if (!added.empty()) fake.files.RemoveFile(added);
     return 0;
 }

@@ -10,11 +10,11 @@
 #include "frame/data_folder.h"
 #include "frame/date_time.h"
 #include "frame/ext_ini_file.h"
+#include "gui_test_support.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
+#include "platform/win32/windows_header.h"
 #include "ui/application_windows.h"
 #include "ui/ui_windows_header.h"
-#include "gui_test_support.h"
 
 namespace zentu {
 namespace {
@@ -73,7 +73,7 @@ protected:
         if (hadSettings) {
             platform().files.WriteWholeFile(settingsPath, savedSettings);
         } else {
-            platform().files.DeleteFile(settingsPath);
+            platform().files.RemoveFile(settingsPath);
         }
     }
 
@@ -117,7 +117,7 @@ TEST_F(ApplicationWindowsGuiTest, RightMenuOpensTheForcedUninstallWindowWithTheF
     const std::wstring tool = folder + L"\\tool.exe";
     ASSERT_TRUE(platform().files.CreateFolders(folder).ok());
     ASSERT_TRUE(platform().files.WriteWholeFile(tool, "MZ").ok());
-    std::wstring listFile = platform().system.GetTempPath();
+    std::wstring listFile = platform().system.GetTempFolder();
     if (!listFile.empty() && listFile.back() != L'\\') listFile += L'\\';
     listFile += L"zentu-app-test-list.txt";
     ASSERT_TRUE(platform().files.WriteWholeFile(listFile, "C:\\ZentuAppTest\\Tool\\tool.exe\r\n").ok());

@@ -10,7 +10,7 @@
 #include "gui_test_support.h"
 #include "inventory/software_info.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
+#include "platform/win32/windows_header.h"
 #include "ui/dpi_scale.h"
 #include "ui/force_uninstall_form.h"
 #include "ui/ui_windows_header.h"

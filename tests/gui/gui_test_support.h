@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
+#include "platform/win32/windows_header.h"
 #include "ui/ui_windows_header.h"
 
 namespace zentu::gui_test {

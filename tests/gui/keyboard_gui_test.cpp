@@ -8,7 +8,7 @@
 #include "frame/data_folder.h"
 #include "gui_test_support.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
+#include "platform/win32/windows_header.h"
 #include "review/uninstall_log.h"
 #include "ui/about_form.h"
 #include "ui/community_form.h"

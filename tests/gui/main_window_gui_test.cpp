@@ -12,7 +12,7 @@
 #include "gui_test_support.h"
 #include "mainview/main_window_texts.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
+#include "platform/win32/windows_header.h"
 #include "product_pages.h"
 #include "ui/main_window.h"
 #include "ui/ui_windows_header.h"
@@ -541,7 +541,7 @@ TEST_F(MainWindowGuiTest, ExportListsEveryProgramWhateverTheSearchShows) {
     window.SetDialogs(recorded.Dialogs());
     Open(window);
     const Platform platform = win32.platform();
-    const std::wstring chosen = platform.system.GetTempPath() + L"zentu gui export";
+    const std::wstring chosen = platform.system.GetTempFolder() + L"zentu gui export";
     const std::wstring written = chosen + L".txt";
     ::DeleteFileW(written.c_str());
     recorded.exportTo = chosen;
@@ -589,7 +589,7 @@ TEST_F(MainWindowGuiTest, ExportListsEveryProgramWhateverTheSearchShows) {
     EXPECT_EQ(lines.back(), L"");
 
     // A name that already holds ".txt" is taken as it stands; a cancelled dialog writes nothing.
-    recorded.exportTo = platform.system.GetTempPath() + L"zentu gui export.TXT.keep";
+    recorded.exportTo = platform.system.GetTempFolder() + L"zentu gui export.TXT.keep";
     SendCommand(window.hwnd(), main_control::MoreMenuId(MoreMenuItem::ExportList));
     EXPECT_EQ(recorded.openedFiles.back(), recorded.exportTo);
     EXPECT_EQ(FileLines(platform, recorded.exportTo).size(), lines.size());

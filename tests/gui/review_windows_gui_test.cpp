@@ -11,7 +11,7 @@
 #include "frame/registry_routines.h"
 #include "gui_test_support.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
+#include "platform/win32/windows_header.h"
 #include "review/uninstall_log.h"
 #include "ui/log_manager_form.h"
 #include "ui/power_scan_form.h"
@@ -272,8 +272,8 @@ TEST_F(ReviewWindowsGuiTest, TheLogManagerListsTheLogFilesOfTheDataFolder) {
 
     ::SendMessageW(::GetDlgItem(form.hwnd(), log_manager_control::kCancel), BM_CLICK, 0, 0);
     EXPECT_FALSE(::IsWindowVisible(form.hwnd()));
-    for (const std::wstring& name : names) platform.files.DeleteFile(folder + name);
-    platform.files.DeleteFile(folder + L"notes.txt");
+    for (const std::wstring& name : names) platform.files.RemoveFile(folder + name);
+    platform.files.RemoveFile(folder + L"notes.txt");
 }
 
 TEST_F(ReviewWindowsGuiTest, AnEmptyLogManagerSaysNoLogsYetInTheListArea) {
@@ -467,7 +467,7 @@ TEST_F(ReviewWindowsGuiTest, DeleteRemovesOnlyTheCheckedItemsEachInItsViewAndLog
     platform.registry.DeleteTree(RootKey::LocalMachine, kProduct, RegView::Native);
     platform.registry.DeleteTree(RootKey::LocalMachine, kProduct, RegView::Wow64_64);
     platform.registry.DeleteTree(RootKey::CurrentUser, kUserKey, RegView::Native);
-    platform.files.DeleteFile(folder + L"\\kept.txt");
+    platform.files.RemoveFile(folder + L"\\kept.txt");
     platform.files.RemoveEmptyFolder(folder);
 }
 
@@ -538,7 +538,7 @@ TEST_F(ReviewWindowsGuiTest, CancelDuringADeletionStopsAtTheNextItemLogsWhatWasD
     EXPECT_TRUE(form.Tree().Empty());
     EXPECT_EQ(TreeView_GetCount(::GetDlgItem(form.hwnd(), power_scan_control::kTree)), 0u);
 
-    platform.files.DeleteFile(paths[2]);
+    platform.files.RemoveFile(paths[2]);
     platform.files.RemoveEmptyFolder(folder);
 }
 
@@ -572,8 +572,8 @@ private:
 TEST_F(ReviewWindowsGuiTest, TheLogManagerOpensALogInNotepadAndDeletesOneOrAllAfterAsking) {
     const Platform real = win32.platform();
     RecordingShell shell(real.shell);
-    const Platform platform{real.registry, real.files, shell, real.processes, real.system, real.versions, real.crypto,
-                            real.http};
+    const Platform platform{real.registry, real.files,    shell,       real.processes,
+                            real.system,   real.versions, real.crypto, real.http};
     wchar_t temp[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, temp);
     const std::wstring folder = std::wstring(temp) + L"zentu_gui_log_manager\\";

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/win32/unique_handle.h"
-#include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
+#include "platform/win32/windows_header.h"
 #include "ui/main_window.h"
 
 namespace zentu {

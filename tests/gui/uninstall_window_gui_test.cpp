@@ -14,7 +14,7 @@
 #include "inventory/software_info.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
+#include "platform/win32/windows_header.h"
 #include "review/uninstall_log.h"
 #include "ui/power_scan_form.h"
 #include "ui/ui_windows_header.h"
@@ -317,7 +317,7 @@ protected:
         std::vector<FileEntry> entries;
         platform.files.ListFolder(folder, entries);
         for (const FileEntry& entry : entries)
-            if (!entry.IsFolder()) platform.files.DeleteFile(folder + entry.name);
+            if (!entry.IsFolder()) platform.files.RemoveFile(folder + entry.name);
     }
 
     bool KeyExists(RootKey root, const std::wstring& path, RegView view) {

@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "gui_test_support.h"
-#include "win32/loopback_http_server.h"
-// clang-format off
-#include "platform/win32/win32_platform.h"
-#include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
-// clang-format on
 #include "mainview/main_window_texts.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_platform.h"
+#include "platform/win32/windows_header.h"
 #include "ui/main_window.h"
 #include "ui/ui_windows_header.h"
+#include "win32/loopback_http_server.h"
 
 namespace zentu {
 namespace {

@@ -35,7 +35,7 @@ public:
         // Tests run one after another and each removes its leftovers first, so the process id suffices.
         Platform services = platform_.platform();
         std::wstring name = L"ZentuContract" + std::to_wstring(services.processes.CurrentProcessId());
-        folder_ = services.system.GetTempPath() + name;
+        folder_ = services.system.GetTempFolder() + name;
         services.files.DeleteTree(folder_);
         services.files.CreateFolders(folder_);
         key_ = L"Software\\" + name;

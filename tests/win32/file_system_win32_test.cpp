@@ -143,10 +143,10 @@ TEST_F(Win32FileSystemTest, RemoveEmptyFolderLeavesFullOnes) {
     ASSERT_TRUE(files_.CreateFolders(Path(L"full")).ok());
     Write(L"full\\f.txt", "x");
     EXPECT_EQ(files_.RemoveEmptyFolder(Path(L"full")).code(), err::kDirNotEmpty);
-    ASSERT_TRUE(files_.DeleteFile(Path(L"full\\f.txt")).ok());
+    ASSERT_TRUE(files_.RemoveFile(Path(L"full\\f.txt")).ok());
     EXPECT_TRUE(files_.RemoveEmptyFolder(Path(L"full")).ok());
     EXPECT_FALSE(files_.Exists(Path(L"full")));
-    EXPECT_TRUE(files_.DeleteFile(Path(L"full\\f.txt")).notFound());
+    EXPECT_TRUE(files_.RemoveFile(Path(L"full\\f.txt")).notFound());
 }
 
 TEST_F(Win32FileSystemTest, DeleteTreeRemovesReadOnlyAndHiddenItems) {

@@ -36,7 +36,7 @@ TEST_F(SystemRoutinesWin32Test, LinkWrittenByTheShellIsLocalAndNamesItsTarget) {
     EXPECT_TRUE(EqualsIgnoreCase(GetLinkTarget(platform_, linkPath), target)) << GetLinkTarget(platform_, linkPath);
 
     // The same link once its target is gone.
-    ASSERT_TRUE(platform_.files.DeleteFile(target).ok());
+    ASSERT_TRUE(platform_.files.RemoveFile(target).ok());
     EXPECT_EQ(GetLinkKind(platform_.files, linkPath), link_kind::kLocal);
     EXPECT_EQ(GetLinkTarget(platform_, linkPath), L"");
 }

@@ -35,19 +35,19 @@ TEST(Win32SystemTest, RedirectionCanBeSwitchedOffAndOn) {
 
 TEST(Win32SystemTest, EnvironmentIsReadAndExpanded) {
     Win32System system;
-    EXPECT_FALSE(system.GetEnvironmentVariable(L"SystemRoot").empty());
-    EXPECT_TRUE(system.GetEnvironmentVariable(L"ZENTU_SURELY_UNSET_VARIABLE").empty());
-    EXPECT_TRUE(system.GetEnvironmentVariable(L"").empty());
+    EXPECT_FALSE(system.EnvironmentVariable(L"SystemRoot").empty());
+    EXPECT_TRUE(system.EnvironmentVariable(L"ZENTU_SURELY_UNSET_VARIABLE").empty());
+    EXPECT_TRUE(system.EnvironmentVariable(L"").empty());
 
     std::wstring expanded;
-    ASSERT_TRUE(system.ExpandEnvironmentStrings(L"%SystemRoot%\\x", expanded));
+    ASSERT_TRUE(system.ExpandEnvironment(L"%SystemRoot%\\x", expanded));
     EXPECT_EQ(Lower(expanded), Lower(system.GetWindowsFolder() + L"\\x"));
-    ASSERT_TRUE(system.ExpandEnvironmentStrings(L"%ZENTU_SURELY_UNSET_VARIABLE%", expanded));
+    ASSERT_TRUE(system.ExpandEnvironment(L"%ZENTU_SURELY_UNSET_VARIABLE%", expanded));
     EXPECT_EQ(expanded, L"%ZENTU_SURELY_UNSET_VARIABLE%");
-    ASSERT_TRUE(system.ExpandEnvironmentStrings(L"", expanded));
+    ASSERT_TRUE(system.ExpandEnvironment(L"", expanded));
     EXPECT_TRUE(expanded.empty());
     const std::wstring longText(5000, L'a');
-    ASSERT_TRUE(system.ExpandEnvironmentStrings(longText + L"%SystemRoot%", expanded));
+    ASSERT_TRUE(system.ExpandEnvironment(longText + L"%SystemRoot%", expanded));
     EXPECT_EQ(expanded.substr(0, longText.size()), longText);
 }
 
@@ -94,7 +94,7 @@ TEST(Win32SystemTest, FoldersOfTheSystemAndOfThisProgram) {
     const std::wstring windows = Lower(system.GetWindowsFolder());
     EXPECT_FALSE(windows.empty());
     EXPECT_EQ(Lower(system.GetSystemFolder()), windows + L"\\system32");
-    const std::wstring temp = system.GetTempPath();
+    const std::wstring temp = system.GetTempFolder();
     ASSERT_FALSE(temp.empty());
     EXPECT_EQ(temp.back(), L'\\');
     EXPECT_TRUE(EndsWith(Lower(system.GetExecutablePath()), L"zentu_win32_tests.exe"));

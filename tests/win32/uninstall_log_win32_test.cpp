@@ -79,7 +79,7 @@ TEST_F(Win32UninstallLogTest, ALogOpenWithoutSharingIsReportedAndKept) {
 }
 
 TEST_F(Win32UninstallLogTest, AFolderInTheLogsPlaceIsReported) {
-    ASSERT_TRUE(files().DeleteFile(logPath_).ok());
+    ASSERT_TRUE(files().RemoveFile(logPath_).ok());
     ASSERT_TRUE(files().CreateFolders(logPath_).ok());
     EXPECT_FALSE(log_.AppendToLog({L"[Lost]"}));
     EXPECT_TRUE(files().FolderExists(logPath_));

@@ -1,6 +1,4 @@
 // zentu-cli.exe: the console front end over the same core the GUI uses.
-#include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
-
 #include <string>
 #include <vector>
 
@@ -9,6 +7,7 @@
 #include "platform/win32/win32_console_interrupt.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_system_restore.h"
+#include "platform/win32/windows_header.h"
 
 int wmain(int argc, wchar_t** argv) {
     // Under Wine the first program that needs the desktop starts the desktop process as its own child.

@@ -258,7 +258,7 @@ Status FakeFileSystem::CreateFolders(const std::wstring& path) {
     return Status::Ok();
 }
 
-Status FakeFileSystem::DeleteFile(const std::wstring& path) {
+Status FakeFileSystem::RemoveFile(const std::wstring& path) {
     Lookup found = Find(path, false);
     if (found.node == nullptr) return found.status;
     if (found.parent == nullptr || found.node->IsFolder() || found.node->ReadOnly()) {

@@ -43,7 +43,7 @@ public:
     Status ListFolder(const std::wstring& folder, std::vector<FileEntry>& entries) const override;
     Status CreateFolders(const std::wstring& path) override;
     // Read-only file: kAccessDenied; a folder: kAccessDenied; locked: kSharingViolation.
-    Status DeleteFile(const std::wstring& path) override;
+    Status RemoveFile(const std::wstring& path) override;
     // A junction is removed itself whatever its target holds.
     Status RemoveEmptyFolder(const std::wstring& path) override;
     // Deletes what it can, read-only entries included; a locked file or an unreadable folder (and the
@@ -73,7 +73,7 @@ public:
     void AddJunction(const std::wstring& path, const std::wstring& targetFolder);
     // ListFolder and ReadWholeFile (and DeleteTree, which must list) give kAccessDenied.
     void SetUnreadable(const std::wstring& path, bool unreadable = true);
-    // Open by another process: DeleteFile, WriteWholeFile and RemoveEmptyFolder give kSharingViolation.
+    // Open by another process: RemoveFile, WriteWholeFile and RemoveEmptyFolder give kSharingViolation.
     void SetLocked(const std::wstring& path, bool locked = true);
     // DelayUntilRestart fails with code (e.g. kAccessDenied for a user without administrator rights).
     void SetDelayUntilRestartFailure(uint32_t code) { delayFailure_ = code; }
@@ -116,7 +116,7 @@ private:
     size_t writeFailureBytes_ = 0;
     bool sortListings_ = false;
     std::map<wchar_t, DriveKind> driveKinds_;  // by folded letter; Fixed when absent
-    FileTime now_ = 133502688000000000ULL;  // 2024-01-21 00:00 UTC
+    FileTime now_ = 133502688000000000ULL;     // 2024-01-21 00:00 UTC
 };
 
 }  // namespace zentu

@@ -47,12 +47,12 @@ void FakeSystem::SetEnvironmentVariable(const std::wstring& name, const std::wst
     }
 }
 
-std::wstring FakeSystem::GetEnvironmentVariable(const std::wstring& name) const {
+std::wstring FakeSystem::EnvironmentVariable(const std::wstring& name) const {
     auto it = environment_.find(fake::FoldCase(name));
     return it == environment_.end() ? std::wstring() : it->second.second;
 }
 
-bool FakeSystem::ExpandEnvironmentStrings(const std::wstring& text, std::wstring& expanded) const {
+bool FakeSystem::ExpandEnvironment(const std::wstring& text, std::wstring& expanded) const {
     expanded.clear();
     if (expandFails_) return false;
     size_t pos = 0;

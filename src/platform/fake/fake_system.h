@@ -19,9 +19,9 @@ public:
     OsVersion GetOsVersion() const override { return version_; }
     bool IsWow64() const override { return isWow64_; }
     bool SetWow64Redirection(bool enable) override;
-    std::wstring GetEnvironmentVariable(const std::wstring& name) const override;
+    std::wstring EnvironmentVariable(const std::wstring& name) const override;
     // %NAME% of a set variable is replaced; unknown ones and a lone '%' stay as written (as Windows does).
-    bool ExpandEnvironmentStrings(const std::wstring& text, std::wstring& expanded) const override;
+    bool ExpandEnvironment(const std::wstring& text, std::wstring& expanded) const override;
     // Windows-1252; what it cannot hold becomes '?' (undefined bytes map to the same-valued character).
     std::string ToAnsi(const std::wstring& text) const override;
     std::wstring FromAnsi(const std::string& bytes) const override;
@@ -35,7 +35,7 @@ public:
     void DebugOutput(const std::wstring& text) const override { debugOutput_.push_back(text); }
     std::wstring GetWindowsFolder() const override { return windowsFolder_; }
     std::wstring GetSystemFolder() const override { return systemFolder_; }
-    std::wstring GetTempPath() const override { return tempPath_; }
+    std::wstring GetTempFolder() const override { return tempPath_; }
     std::wstring GetExecutablePath() const override { return executablePath_; }
 
     void SetOsVersion(OsVersion version) { version_ = std::move(version); }

@@ -1,7 +1,7 @@
 // The console front end's streams bound to the process's standard handles.
 #pragma once
 
-#include "cli/cli_app.h"
+#include "platform/console.h"
 
 namespace zentu {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <mutex>
 
-#include "cli/console_interrupt.h"
+#include "platform/console.h"
 
 namespace zentu {
 

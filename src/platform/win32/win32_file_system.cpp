@@ -210,7 +210,7 @@ Status Win32FileSystem::CreateFolders(const std::wstring& path) {
     return StatusFromError(error);
 }
 
-Status Win32FileSystem::DeleteFile(const std::wstring& path) {
+Status Win32FileSystem::RemoveFile(const std::wstring& path) {
     return ::DeleteFileW(Exact(path).c_str()) ? Status::Ok() : LastErrorStatus();
 }
 

@@ -16,7 +16,7 @@ public:
     Status GetFileInfo(const std::wstring& path, FileEntry& info) const override;
     Status ListFolder(const std::wstring& folder, std::vector<FileEntry>& entries) const override;
     Status CreateFolders(const std::wstring& path) override;
-    Status DeleteFile(const std::wstring& path) override;
+    Status RemoveFile(const std::wstring& path) override;
     Status RemoveEmptyFolder(const std::wstring& path) override;
     Status DeleteTree(const std::wstring& path) override;
     Status DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) override;

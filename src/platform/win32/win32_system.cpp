@@ -68,13 +68,13 @@ bool Win32System::SetWow64Redirection(bool enable) {
     return enableRedirection && enableRedirection(enable ? TRUE : FALSE);
 }
 
-std::wstring Win32System::GetEnvironmentVariable(const std::wstring& name) const {
+std::wstring Win32System::EnvironmentVariable(const std::wstring& name) const {
     if (name.empty()) return {};
     return ReadGrowingText(
         [&name](wchar_t* buffer, DWORD size) { return ::GetEnvironmentVariableW(name.c_str(), buffer, size); });
 }
 
-bool Win32System::ExpandEnvironmentStrings(const std::wstring& text, std::wstring& expanded) const {
+bool Win32System::ExpandEnvironment(const std::wstring& text, std::wstring& expanded) const {
     expanded.clear();
     if (text.empty()) return true;
     std::vector<wchar_t> buffer(text.size() + MAX_PATH);
@@ -155,7 +155,7 @@ std::wstring Win32System::GetSystemFolder() const {
     return ReadGrowingText([](wchar_t* buffer, DWORD size) { return ::GetSystemDirectoryW(buffer, size); });
 }
 
-std::wstring Win32System::GetTempPath() const {
+std::wstring Win32System::GetTempFolder() const {
     return ReadGrowingText([](wchar_t* buffer, DWORD size) { return ::GetTempPathW(size, buffer); });
 }
 

@@ -12,8 +12,8 @@ public:
     OsVersion GetOsVersion() const override;
     bool IsWow64() const override;
     bool SetWow64Redirection(bool enable) override;
-    std::wstring GetEnvironmentVariable(const std::wstring& name) const override;
-    bool ExpandEnvironmentStrings(const std::wstring& text, std::wstring& expanded) const override;
+    std::wstring EnvironmentVariable(const std::wstring& name) const override;
+    bool ExpandEnvironment(const std::wstring& text, std::wstring& expanded) const override;
     std::string ToAnsi(const std::wstring& text) const override;
     std::wstring FromAnsi(const std::string& bytes) const override;
     LocaleFormats GetLocaleFormats() const override;
@@ -24,7 +24,7 @@ public:
     void DebugOutput(const std::wstring& text) const override;
     std::wstring GetWindowsFolder() const override;
     std::wstring GetSystemFolder() const override;
-    std::wstring GetTempPath() const override;
+    std::wstring GetTempFolder() const override;
     std::wstring GetExecutablePath() const override;
 };
 

@@ -18,7 +18,7 @@
 #include "inventory/software_info.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/windows_header.h"  // before the seam: keeps its member names free of the A/W macros
+#include "platform/win32/windows_header.h"
 #include "ui/main_window.h"
 #include "ui/ui_windows_header.h"
 

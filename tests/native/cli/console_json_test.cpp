@@ -40,7 +40,7 @@ void ScriptAlphaUninstaller(FakePlatform& fake) {
     script.polls = {{501, 502}, {502}, {}};
     script.onStart = [&fake] {
         fake.registry.DeleteTree(RootKey::LocalMachine, kAlphaKey, RegView::Native);
-        fake.files.DeleteFile(L"C:\\Program Files (x86)\\Alpha\\alpha.exe");
+        fake.files.RemoveFile(L"C:\\Program Files (x86)\\Alpha\\alpha.exe");
     };
     fake.processes.AddScript(kAlphaUninstaller, script);
     fake.processes.SetExeName(501, L"uninst.exe");

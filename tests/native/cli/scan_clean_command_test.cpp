@@ -275,7 +275,7 @@ protected:
         ProcessScript script;
         script.onStart = [this] {
             fake.registry.DeleteTree(RootKey::LocalMachine, kAlphaKey, RegView::Native);
-            fake.files.DeleteFile(L"C:\\Program Files (x86)\\Alpha\\alpha.exe");
+            fake.files.RemoveFile(L"C:\\Program Files (x86)\\Alpha\\alpha.exe");
         };
         fake.processes.AddScript(L"\"C:\\Program Files (x86)\\Alpha\\uninst.exe\"", script);
     }

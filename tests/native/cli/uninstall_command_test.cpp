@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "cli/console_interrupt.h"
 #include "inventory/software_info.h"
 #include "native/cli/cli_programs.h"
+#include "platform/console.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_system_restore.h"
 

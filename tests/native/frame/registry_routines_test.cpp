@@ -30,8 +30,8 @@ TEST(RegistryRoots, NamesMapToRootsIgnoringCase) {
 }
 
 TEST(RegistryRoots, RootsGiveBackTheirNames) {
-    for (RootKey root : {RootKey::ClassesRoot, RootKey::CurrentUser, RootKey::LocalMachine, RootKey::Users,
-                         RootKey::CurrentConfig})
+    for (RootKey root :
+         {RootKey::ClassesRoot, RootKey::CurrentUser, RootKey::LocalMachine, RootKey::Users, RootKey::CurrentConfig})
         EXPECT_EQ(RootKeyFromName(RootKeyName(root)), root);
     EXPECT_EQ(RootKeyName(RootKey::LocalMachine), L"HKEY_LOCAL_MACHINE");
     EXPECT_EQ(RootKeyName(RootKey::Invalid), L"");
@@ -97,7 +97,8 @@ TEST_F(RegistryRoutines, ReadIntegerSignExtendsDWordsAndGivesZeroOtherwise) {
         {L"HKEY_LOCAL_MACHINE", L"Missing", 0},
         {L"NOT_A_ROOT", L"Size", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(RegReadInteger(registry, c.root, kKey, c.value, false), c.expected) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(RegReadInteger(registry, c.root, kKey, c.value, false), c.expected) << c.value;
     EXPECT_EQ(registry.writeOpenCount(), 0);
 }
 
@@ -123,62 +124,62 @@ TEST_F(RegistryRoutines, ViewFlagChoosesThe64BitView) {
     EXPECT_TRUE(RegValueExists(registry, L"HKEY_LOCAL_MACHINE", key, L"Where", true));
     EXPECT_FALSE(RegValueExists(registry, L"HKEY_LOCAL_MACHINE", key, L"Where", false));
 
-    EXPECT_TRUE(RegDeleteValue(registry, RootKey::LocalMachine, key, L"Where", false));
+    EXPECT_TRUE(RegRemoveValue(registry, RootKey::LocalMachine, key, L"Where", false));
     EXPECT_TRUE(registry.ValueExists(RootKey::LocalMachine, key, L"Where", RegView::Wow64_64));
-    EXPECT_TRUE(RegDeleteValue(registry, RootKey::LocalMachine, key, L"Where", true));
+    EXPECT_TRUE(RegRemoveValue(registry, RootKey::LocalMachine, key, L"Where", true));
     EXPECT_FALSE(registry.ValueExists(RootKey::LocalMachine, key, L"Where", RegView::Wow64_64));
 
-    EXPECT_TRUE(RegDeleteKey(registry, RootKey::LocalMachine, key, false));
+    EXPECT_TRUE(RegRemoveKey(registry, RootKey::LocalMachine, key, false));
     EXPECT_TRUE(registry.KeyExists(RootKey::LocalMachine, key, RegView::Wow64_64));
-    EXPECT_TRUE(RegDeleteKey(registry, RootKey::LocalMachine, key, true));
+    EXPECT_TRUE(RegRemoveKey(registry, RootKey::LocalMachine, key, true));
     EXPECT_FALSE(registry.KeyExists(RootKey::LocalMachine, key, RegView::Wow64_64));
 }
 
 TEST_F(RegistryRoutines, DeleteKeyRemovesTheTreeAndCountsMissingKeysAsDone) {
     registry.AddKey(RootKey::CurrentUser, L"Software\\Gone\\Child\\Grandchild");
     registry.SetValue(RootKey::CurrentUser, L"Software\\Gone", RegValue::FromDWord(L"x", 1));
-    EXPECT_TRUE(RegDeleteKeyByName(registry, L"HKEY_CURRENT_USER", L"Software\\Gone", false));
+    EXPECT_TRUE(RegRemoveKeyByName(registry, L"HKEY_CURRENT_USER", L"Software\\Gone", false));
     EXPECT_FALSE(registry.KeyExists(RootKey::CurrentUser, L"Software\\Gone"));
     EXPECT_TRUE(registry.KeyExists(RootKey::CurrentUser, L"Software"));
 
-    EXPECT_TRUE(RegDeleteKeyByName(registry, L"HKEY_CURRENT_USER", L"Software\\Gone", false));  // not there any more
-    EXPECT_TRUE(RegDeleteKeyByName(registry, L"HKEY_CURRENT_USER", L"Software\\Never\\Was", false));
-    EXPECT_FALSE(RegDeleteKeyByName(registry, L"HKEY_NOWHERE", L"Software\\Gone", false));
-    EXPECT_FALSE(RegDeleteKey(registry, RootKey::Invalid, L"Software\\Gone", false));
+    EXPECT_TRUE(RegRemoveKeyByName(registry, L"HKEY_CURRENT_USER", L"Software\\Gone", false));  // not there any more
+    EXPECT_TRUE(RegRemoveKeyByName(registry, L"HKEY_CURRENT_USER", L"Software\\Never\\Was", false));
+    EXPECT_FALSE(RegRemoveKeyByName(registry, L"HKEY_NOWHERE", L"Software\\Gone", false));
+    EXPECT_FALSE(RegRemoveKey(registry, RootKey::Invalid, L"Software\\Gone", false));
 
     registry.AddKey(RootKey::CurrentUser, L"Software\\Locked\\Inner");
     registry.SetKeyReadOnly(RootKey::CurrentUser, L"Software\\Locked");
-    EXPECT_FALSE(RegDeleteKey(registry, RootKey::CurrentUser, L"Software\\Locked", false));
+    EXPECT_FALSE(RegRemoveKey(registry, RootKey::CurrentUser, L"Software\\Locked", false));
     EXPECT_TRUE(registry.KeyExists(RootKey::CurrentUser, L"Software\\Locked\\Inner"));
 }
 
 TEST_F(RegistryRoutines, DeleteKeyRefusesToEmptyAWholeRoot) {
     for (const wchar_t* path : {L"", L"\\", L"\\\\"}) {
-        EXPECT_FALSE(RegDeleteKeyByName(registry, L"HKEY_LOCAL_MACHINE", path, false)) << path;
-        EXPECT_FALSE(RegDeleteKey(registry, RootKey::LocalMachine, path, true)) << path;
+        EXPECT_FALSE(RegRemoveKeyByName(registry, L"HKEY_LOCAL_MACHINE", path, false)) << path;
+        EXPECT_FALSE(RegRemoveKey(registry, RootKey::LocalMachine, path, true)) << path;
     }
     EXPECT_TRUE(registry.ValueExists(RootKey::LocalMachine, kKey, L"Name"));
 }
 
 TEST_F(RegistryRoutines, DeleteValueIsDoneWhenTheValueOrKeyIsGone) {
-    EXPECT_TRUE(RegDeleteValue(registry, RootKey::LocalMachine, kKey, L"Name", false));
+    EXPECT_TRUE(RegRemoveValue(registry, RootKey::LocalMachine, kKey, L"Name", false));
     EXPECT_FALSE(registry.ValueExists(RootKey::LocalMachine, kKey, L"Name"));
     EXPECT_TRUE(registry.ValueExists(RootKey::LocalMachine, kKey, L"Size"));
-    EXPECT_TRUE(RegDeleteValue(registry, RootKey::LocalMachine, kKey, L"", false));  // the default value
+    EXPECT_TRUE(RegRemoveValue(registry, RootKey::LocalMachine, kKey, L"", false));  // the default value
     EXPECT_FALSE(registry.ValueExists(RootKey::LocalMachine, kKey, L""));
 
-    EXPECT_TRUE(RegDeleteValue(registry, RootKey::LocalMachine, kKey, L"Name", false));  // already gone
-    EXPECT_TRUE(RegDeleteValue(registry, RootKey::LocalMachine, L"SOFTWARE\\Nowhere", L"Name", false));
-    EXPECT_FALSE(RegDeleteValue(registry, RootKey::Invalid, kKey, L"Size", false));
+    EXPECT_TRUE(RegRemoveValue(registry, RootKey::LocalMachine, kKey, L"Name", false));  // already gone
+    EXPECT_TRUE(RegRemoveValue(registry, RootKey::LocalMachine, L"SOFTWARE\\Nowhere", L"Name", false));
+    EXPECT_FALSE(RegRemoveValue(registry, RootKey::Invalid, kKey, L"Size", false));
 }
 
 TEST_F(RegistryRoutines, DeleteValueReportsAKeyThatRefusesWriting) {
     registry.SetKeyReadOnly(RootKey::LocalMachine, kKey);
-    EXPECT_FALSE(RegDeleteValue(registry, RootKey::LocalMachine, kKey, L"Size", false));
+    EXPECT_FALSE(RegRemoveValue(registry, RootKey::LocalMachine, kKey, L"Size", false));
     EXPECT_TRUE(registry.ValueExists(RootKey::LocalMachine, kKey, L"Size"));
     registry.ClearKeyFailures();
     registry.SetKeyAccessDenied(RootKey::LocalMachine, kKey);
-    EXPECT_FALSE(RegDeleteValue(registry, RootKey::LocalMachine, kKey, L"Size", false));
+    EXPECT_FALSE(RegRemoveValue(registry, RootKey::LocalMachine, kKey, L"Size", false));
 }
 
 TEST(RegistryKeyTree, ListsTheStartKeyThenItsSubtreeBreadthFirst) {
@@ -188,8 +189,9 @@ TEST(RegistryKeyTree, ListsTheStartKeyThenItsSubtreeBreadthFirst) {
     registry.AddKey(RootKey::CurrentUser, L"Software\\Tree\\B\\E\\F");
     std::vector<std::wstring> keys;
     EXPECT_EQ(EnumRegistryKeyTree(registry, L"HKEY_CURRENT_USER", L"Software\\Tree", keys, false), 6);
-    const std::vector<std::wstring> expected = {L"Software\\Tree",      L"Software\\Tree\\B",    L"Software\\Tree\\C",
-                                                L"Software\\Tree\\B\\D", L"Software\\Tree\\B\\E", L"Software\\Tree\\B\\E\\F"};
+    const std::vector<std::wstring> expected = {L"Software\\Tree",       L"Software\\Tree\\B",
+                                                L"Software\\Tree\\C",    L"Software\\Tree\\B\\D",
+                                                L"Software\\Tree\\B\\E", L"Software\\Tree\\B\\E\\F"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(registry.writeOpenCount(), 0);
 }
@@ -243,9 +245,9 @@ TEST_F(RegistryRoutines, DeleteKeyDeletesALinkInsideAsALinkAndLeavesItsTarget) {
                                  L"Software\\Never There"));
     ASSERT_TRUE(registry.AddLink(RootKey::CurrentUser, L"Software\\Alias", RootKey::CurrentUser, other));
 
-    EXPECT_TRUE(RegDeleteKey(registry, RootKey::CurrentUser, L"Software\\Mine", false));
+    EXPECT_TRUE(RegRemoveKey(registry, RootKey::CurrentUser, L"Software\\Mine", false));
     EXPECT_FALSE(registry.KeyExists(RootKey::CurrentUser, L"Software\\Mine"));
-    EXPECT_TRUE(RegDeleteKey(registry, RootKey::CurrentUser, L"Software\\Alias", false));
+    EXPECT_TRUE(RegRemoveKey(registry, RootKey::CurrentUser, L"Software\\Alias", false));
     EXPECT_FALSE(registry.IsLink(RootKey::CurrentUser, L"Software\\Alias"));
     EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, other + L"\\Inner", L"kept"));
 }
@@ -255,17 +257,17 @@ TEST_F(RegistryRoutines, DeleteKeyIsDoneOnlyWhenTheKeyIsGoneAfterwards) {
     std::wstring deep = L"Software\\Deep";
     for (int level = 0; level <= kMaxRegistryWalkDepth; ++level) deep += L"\\L";
     registry.AddKey(RootKey::CurrentUser, deep);
-    EXPECT_FALSE(RegDeleteKey(registry, RootKey::CurrentUser, L"Software\\Deep", false));
+    EXPECT_FALSE(RegRemoveKey(registry, RootKey::CurrentUser, L"Software\\Deep", false));
     EXPECT_TRUE(registry.KeyExists(RootKey::CurrentUser, deep));
 }
 
 TEST_F(RegistryRoutines, DeleteValueRefusesToReachThroughALink) {
     ASSERT_TRUE(registry.AddLink(RootKey::LocalMachine, L"SOFTWARE\\Pointer", RootKey::LocalMachine, kKey));
-    EXPECT_FALSE(RegDeleteValue(registry, RootKey::LocalMachine, L"SOFTWARE\\Pointer", L"Name", false));
+    EXPECT_FALSE(RegRemoveValue(registry, RootKey::LocalMachine, L"SOFTWARE\\Pointer", L"Name", false));
     EXPECT_TRUE(registry.ValueExists(RootKey::LocalMachine, kKey, L"Name"));
     // A link on the way to the key is followed like any path.
     registry.SetValue(RootKey::LocalMachine, kKey + L"\\Sub", RegValue::FromDWord(L"v", 1));
-    EXPECT_TRUE(RegDeleteValue(registry, RootKey::LocalMachine, L"SOFTWARE\\Pointer\\Sub", L"v", false));
+    EXPECT_TRUE(RegRemoveValue(registry, RootKey::LocalMachine, L"SOFTWARE\\Pointer\\Sub", L"v", false));
     EXPECT_FALSE(registry.ValueExists(RootKey::LocalMachine, kKey + L"\\Sub", L"v"));
 }
 
@@ -273,10 +275,10 @@ TEST(RegistryKeyTree, ListsLinksWithoutGoingIntoThemAndStopsAtTheBound) {
     FakeRegistry registry;
     registry.AddKey(RootKey::CurrentUser, L"Software\\Tree\\A");
     registry.AddKey(RootKey::CurrentUser, L"Software\\Elsewhere\\Secret");
-    ASSERT_TRUE(registry.AddLink(RootKey::CurrentUser, L"Software\\Tree\\A\\Back", RootKey::CurrentUser,
-                                 L"Software\\Tree"));
-    ASSERT_TRUE(registry.AddLink(RootKey::CurrentUser, L"Software\\Tree\\Out", RootKey::CurrentUser,
-                                 L"Software\\Elsewhere"));
+    ASSERT_TRUE(
+        registry.AddLink(RootKey::CurrentUser, L"Software\\Tree\\A\\Back", RootKey::CurrentUser, L"Software\\Tree"));
+    ASSERT_TRUE(
+        registry.AddLink(RootKey::CurrentUser, L"Software\\Tree\\Out", RootKey::CurrentUser, L"Software\\Elsewhere"));
     std::vector<std::wstring> keys;
     EnumRegistryKeyTree(registry, L"HKEY_CURRENT_USER", L"Software\\Tree", keys, false);
     EXPECT_EQ(keys, (std::vector<std::wstring>{L"Software\\Tree", L"Software\\Tree\\A", L"Software\\Tree\\Out",
@@ -316,7 +318,8 @@ TEST(RegistryDisplayText, FormatsKeysAndValues) {
         const wchar_t* expected;
     } const cases[] = {
         {RootKey::LocalMachine, L"SOFTWARE\\Foo", L"", L"", L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Foo"},
-        {RootKey::CurrentUser, L"Software\\Foo", L"Path", L"C:\\Foo", L"HKEY_CURRENT_USER\\Software\\Foo | Path - C:\\Foo"},
+        {RootKey::CurrentUser, L"Software\\Foo", L"Path", L"C:\\Foo",
+         L"HKEY_CURRENT_USER\\Software\\Foo | Path - C:\\Foo"},
         {RootKey::ClassesRoot, L".foo", L"", L"FooFile", L"HKEY_CLASSES_ROOT\\.foo | Default - FooFile"},
         {RootKey::Users, L"S-1-5-18", L"Empty", L"", L"HKEY_USERS\\S-1-5-18 | Empty - "},
         {RootKey::CurrentConfig, L"", L"", L"", L"HKEY_CURRENT_CONFIG\\"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/app_frame.h"
+#include "frame/system_routines.h"
 #include "platform/fake/fake_platform.h"
 
 namespace zentu {
@@ -192,10 +193,10 @@ TEST_F(CommandParsingTest, InstallFolderFromTheUninstaller) {
         // Anywhere: the launcher goes even behind its folder, which leaves nothing usable.
         {L"C:\\Windows\\system32\\rundll32.exe C:\\App\\x.dll", L"", L""},
         {L"C:\\DIFX\\DPINST.EXE /U C:\\Drivers\\pkg.inf /S", L"", L"C:\\DRIVERS\\"},
-        {L"C:\\unins.exe", L"", L""},              // a drive root is never a fallback folder
-        {L"C:\\Windows\\uninst.exe", L"", L""},    // nor the Windows folder
+        {L"C:\\unins.exe", L"", L""},                            // a drive root is never a fallback folder
+        {L"C:\\Windows\\uninst.exe", L"", L""},                  // nor the Windows folder
         {L"C:\\WINDOWS\\SysWOW64\\drvuninst.exe /u", L"", L""},  // nor a folder inside it
-        {L"C:\\Tools.bin\\App\\u.exe", L"", L""},  // cut at ".bin": "C:\" is left
+        {L"C:\\Tools.bin\\App\\u.exe", L"", L""},                // cut at ".bin": "C:\" is left
         {L"C:\\Missing\\u.exe", L"", L""},
         {L"u.exe", L"", L""},
         {L"", L"", L""},

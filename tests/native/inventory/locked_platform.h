@@ -94,7 +94,7 @@ public:
         ZENTU_LOCKED(ListFolder(f, e));
     }
     Status CreateFolders(const std::wstring& p) override { ZENTU_LOCKED(CreateFolders(p)); }
-    Status DeleteFile(const std::wstring& p) override { ZENTU_LOCKED(DeleteFile(p)); }
+    Status RemoveFile(const std::wstring& p) override { ZENTU_LOCKED(RemoveFile(p)); }
     Status RemoveEmptyFolder(const std::wstring& p) override { ZENTU_LOCKED(RemoveEmptyFolder(p)); }
     Status DeleteTree(const std::wstring& p) override { ZENTU_LOCKED(DeleteTree(p)); }
     Status DelayUntilRestart(const std::wstring& p, const std::wstring& n) override {

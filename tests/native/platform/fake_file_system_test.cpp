@@ -137,7 +137,7 @@ TEST(FakeFileSystemFailures, ALockedFileStaysAndKeepsItsFoldersInATreeDeletion) 
     files.AddFile(L"C:\\App\\bin\\free.dll");
     files.AddFile(L"C:\\App\\readme.txt");
     files.SetLocked(L"C:\\App\\bin\\busy.dll");
-    EXPECT_EQ(files.DeleteFile(L"C:\\App\\bin\\busy.dll").code(), err::kSharingViolation);
+    EXPECT_EQ(files.RemoveFile(L"C:\\App\\bin\\busy.dll").code(), err::kSharingViolation);
     EXPECT_EQ(files.WriteWholeFile(L"C:\\App\\bin\\busy.dll", "x").code(), err::kSharingViolation);
     EXPECT_EQ(files.DeleteTree(L"C:\\App").code(), err::kSharingViolation);
     EXPECT_EQ(files.ListTree(L"C:\\App"), (std::vector<std::wstring>{L"C:\\App\\bin", L"C:\\App\\bin\\busy.dll"}));

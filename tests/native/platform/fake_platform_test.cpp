@@ -20,10 +20,10 @@ TEST(FakePlatformDefaults, IsA64BitWindows10WithThisProcessUnderWow64) {
     EXPECT_TRUE(fake.registry.Is64BitSystem());
     EXPECT_EQ(platform.system.GetWindowsFolder(), L"C:\\Windows");
     EXPECT_EQ(platform.system.GetSystemFolder(), L"C:\\Windows\\system32");
-    EXPECT_EQ(platform.system.GetTempPath(), L"C:\\Users\\Tester\\AppData\\Local\\Temp\\");
+    EXPECT_EQ(platform.system.GetTempFolder(), L"C:\\Users\\Tester\\AppData\\Local\\Temp\\");
     EXPECT_EQ(platform.system.GetExecutablePath(), L"C:\\Program Files (x86)\\Zentu\\zentu.exe");
     EXPECT_TRUE(platform.files.FileExists(platform.system.GetExecutablePath()));
-    EXPECT_TRUE(platform.files.FolderExists(platform.system.GetTempPath()));
+    EXPECT_TRUE(platform.files.FolderExists(platform.system.GetTempFolder()));
     LocaleFormats locale = platform.system.GetLocaleFormats();
     EXPECT_EQ(locale.shortDate, L"M/d/yyyy");
     EXPECT_EQ(locale.longTime, L"h:mm:ss tt");
@@ -49,7 +49,7 @@ TEST(FakePlatformDefaults, EnvironmentMatchesTheFolders) {
         {L"TEMP", L"C:\\Users\\Tester\\AppData\\Local\\Temp"}, {L"ProgramW6432", L"C:\\Program Files"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fake.system.GetEnvironmentVariable(c.name), c.value) << std::string(c.name, c.name + wcslen(c.name));
+        EXPECT_EQ(fake.system.EnvironmentVariable(c.name), c.value) << std::string(c.name, c.name + wcslen(c.name));
         EXPECT_TRUE(fake.files.FolderExists(c.value + L"\\"));
     }
 }
@@ -123,12 +123,12 @@ TEST(FakeSystemText, ExpandsKnownVariablesAndLeavesTheRestAsWritten) {
     };
     for (const auto& c : cases) {
         std::wstring expanded;
-        ASSERT_TRUE(fake.system.ExpandEnvironmentStrings(c.text, expanded));
+        ASSERT_TRUE(fake.system.ExpandEnvironment(c.text, expanded));
         EXPECT_EQ(expanded, c.expanded);
     }
     fake.system.SetExpandFails(true);
     std::wstring expanded;
-    EXPECT_FALSE(fake.system.ExpandEnvironmentStrings(L"%windir%", expanded));
+    EXPECT_FALSE(fake.system.ExpandEnvironment(L"%windir%", expanded));
 }
 
 TEST(FakeSystemText, AnsiIsWindows1252BothWays) {
@@ -203,7 +203,7 @@ TEST(FakeShellLinks, ALinkReadsBackUntilItsFileIsDeleted) {
 
     fake.files.AddFile(L"C:\\not-a-link.lnk", "text");
     EXPECT_EQ(fake.shell.ReadShellLink(L"C:\\not-a-link.lnk", read).code(), err::kInvalidData);
-    ASSERT_TRUE(fake.files.DeleteFile(link).ok());
+    ASSERT_TRUE(fake.files.RemoveFile(link).ok());
     EXPECT_TRUE(fake.shell.ReadShellLink(link, read).notFound());
     fake.shell.AddShellLink(L"C:\\Users\\Public\\Desktop\\Other.lnk", written);
     EXPECT_TRUE(fake.shell.ReadShellLink(L"C:\\Users\\Public\\Desktop\\Other.lnk", read).ok());

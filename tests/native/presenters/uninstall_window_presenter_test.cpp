@@ -248,7 +248,7 @@ TEST_F(UninstallWindowTest, TheMessagesOfTheEndSayWhenTheLogCouldNotBeWritten) {
     presenter->StartTimerFired();
     EXPECT_EQ(presenter->PendingMessage().text, std::wstring(kDone) + note);
 
-    fake.files.DeleteFile(kSettings);  // Advanced mode: the scan follows
+    fake.files.RemoveFile(kSettings);  // Advanced mode: the scan follows
     filesFound = 0;
     Open(nullptr);
     presenter->Shown();
@@ -277,7 +277,7 @@ TEST_P(StillInstalledWindowTest, TheRowAndTheEndSayItAndTheReviewLearnsWhichProg
     EXPECT_EQ(presenter->Display().rows[1].title, GetParam().rowTitle);
     EXPECT_EQ(presenter->PendingMessage().text, GetParam().finishedText);
 
-    fake.files.DeleteFile(kSettings);  // Advanced mode: the scan follows
+    fake.files.RemoveFile(kSettings);  // Advanced mode: the scan follows
     Open(nullptr);
     presenter->Shown();
     presenter->StartTimerFired();

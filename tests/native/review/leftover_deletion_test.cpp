@@ -201,7 +201,7 @@ public:
         return real_.ListFolder(f, e);
     }
     Status CreateFolders(const std::wstring& p) override { return real_.CreateFolders(p); }
-    Status DeleteFile(const std::wstring& p) override { return Trimmed(p) ? Status::Ok() : real_.DeleteFile(p); }
+    Status RemoveFile(const std::wstring& p) override { return Trimmed(p) ? Status::Ok() : real_.RemoveFile(p); }
     Status RemoveEmptyFolder(const std::wstring& p) override {
         return Trimmed(p) ? Status::Ok() : real_.RemoveEmptyFolder(p);
     }

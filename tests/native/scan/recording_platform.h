@@ -196,7 +196,7 @@ public:
         return status;
     }
     Status CreateFolders(const std::wstring& path) override { return inner_.CreateFolders(path); }
-    Status DeleteFile(const std::wstring& path) override { return inner_.DeleteFile(path); }
+    Status RemoveFile(const std::wstring& path) override { return inner_.RemoveFile(path); }
     Status RemoveEmptyFolder(const std::wstring& path) override { return inner_.RemoveEmptyFolder(path); }
     Status DeleteTree(const std::wstring& path) override { return inner_.DeleteTree(path); }
     Status DelayUntilRestart(const std::wstring& path, const std::wstring& newPath) override {

@@ -31,7 +31,7 @@ public:
         return files_.ListFolder(f, e);
     }
     Status CreateFolders(const std::wstring& p) override { return files_.CreateFolders(p); }
-    Status DeleteFile(const std::wstring& p) override { return files_.DeleteFile(p); }
+    Status RemoveFile(const std::wstring& p) override { return files_.RemoveFile(p); }
     Status RemoveEmptyFolder(const std::wstring& p) override { return files_.RemoveEmptyFolder(p); }
     Status DeleteTree(const std::wstring& p) override { return files_.DeleteTree(p); }
     Status DelayUntilRestart(const std::wstring& p, const std::wstring& n) override {

@@ -47,9 +47,9 @@ public:
         ++writes;
         return files_.CreateFolders(p);
     }
-    Status DeleteFile(const std::wstring& p) override {
+    Status RemoveFile(const std::wstring& p) override {
         ++writes;
-        return files_.DeleteFile(p);
+        return files_.RemoveFile(p);
     }
     Status RemoveEmptyFolder(const std::wstring& p) override {
         ++writes;
@@ -129,8 +129,8 @@ protected:
 
     FakePlatform fake;
     CountingFiles files;
-    Platform platform{fake.registry, files, fake.shell, fake.processes, fake.system, fake.versions, fake.crypto,
-                      fake.http};
+    Platform platform{fake.registry, files,         fake.shell,  fake.processes,
+                      fake.system,   fake.versions, fake.crypto, fake.http};
     TFileterManage filter{TFileterManage::EmptyTable{}};
     TSoftInfo record;
     std::vector<TShowRegInfo> regItems;

@@ -1,5 +1,5 @@
 // Drives the system's Registry Editor window to a key and value; admits drops through the privilege filter.
-#include "frame/reg_jump.h"
+#include "ui/reg_jump.h"
 
 // The SDK headers below need <windows.h> first.
 // clang-format off

@@ -1,11 +1,20 @@
-// Ctrl+C while a console command waits: the entry point binds it to the console, tests trigger it themselves.
+// The console's streams and its Ctrl+C: bound to the real console by the entry point, to strings in tests.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace zentu {
 
+// Where the console writes and reads.
+struct ConsoleStreams {
+    std::function<void(const std::wstring&)> out;
+    std::function<void(const std::wstring&)> err;
+    std::function<bool(std::wstring&)> readLine;  // false at end of input
+};
+
+// Ctrl+C while a console command waits; tests trigger it themselves.
 class ConsoleInterrupt {
 public:
     virtual ~ConsoleInterrupt() = default;

@@ -1,5 +1,4 @@
-// Opening the Registry Editor at a key and admitting dropped files: Windows-only window driving.
-// Defined in the Windows build only (src/platform/win32/reg_jump.cpp); main-thread use.
+// Opening the Registry Editor at a key and admitting dropped files: driving other windows; main-thread use.
 #pragma once
 
 #include <string>
