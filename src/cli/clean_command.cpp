@@ -45,7 +45,7 @@ CLI::App* RegisterCleanCommand(CLI::App& app, CleanOptions& options) {
 bool IsStillInstalledProgram(const Platform& platform, const TSoftInfo& record) {
     if (ReadRegistration(platform.registry, record) != UninstallOutcome::Registration::StillThere) return false;
     const std::wstring command = ExpandUninstallCommand(platform, TAppFrame(platform), record.UninstallString);
-    if (UpperCase(command).find(L"MSIEXEC") != std::wstring::npos) return true;
+    if (IsMsiCommand(command)) return true;
     const std::wstring file = CommandToFilePath(platform, command);
     return !file.empty() && platform.files.FileExists(file);
 }

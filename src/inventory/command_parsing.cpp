@@ -154,6 +154,8 @@ std::wstring CutAtExecutableExtension(const std::wstring& text) {
     return text.substr(0, first + 4);
 }
 
+bool IsMsiCommand(const std::wstring& command) { return Contains(UpperCase(command), L"MSIEXEC"); }
+
 std::wstring MsiPackedGuid(const std::wstring& guid) {
     if (guid.size() != 38) return {};
     auto reversed = [&guid](size_t from, size_t count) {

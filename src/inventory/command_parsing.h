@@ -39,6 +39,9 @@ std::wstring CutAtExecutableExtension(const std::wstring& text);
 // with the system's environment, whatever the registry type was; then the program's own folder macros.
 std::wstring ExpandUninstallCommand(const Platform& platform, const TAppFrame& frame, const std::wstring& command);
 
+// The command starts Windows Installer: "MsiExec" anywhere in it, in any case.
+bool IsMsiCommand(const std::wstring& command);
+
 // The installer service's packed form of a braced 38-character GUID; empty for any other length.
 std::wstring MsiPackedGuid(const std::wstring& guid);
 

@@ -58,8 +58,6 @@ std::wstring ProductCodeInMsiCommand(const std::wstring& command) {
     return IsWellFormedProductCode(code) ? code : std::wstring();
 }
 
-bool IsMsiCommand(const std::wstring& command) { return UpperCase(command).find(L"MSIEXEC") != std::wstring::npos; }
-
 // The entry's quiet command as it is started: an unquoted program path with blanks gets its quotes, so that
 // the system does not try "C:\Program" first.
 std::wstring SafeQuietCommand(const QuietEvidence& evidence) {
